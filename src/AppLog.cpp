@@ -1,0 +1,3 @@
+#include "AppLog.h"
+
+void AppLog::append(const std::string& line) { _log += line; }

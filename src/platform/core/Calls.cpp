@@ -1,0 +1,136 @@
+#include "platform/core/Calls.h"
+
+#include <cmath>
+#include <vector>
+
+namespace platform {
+
+struct CallState {
+    int64_t due = 0;
+    uint64_t seq = 0;
+    int64_t interval = 0;  // repeating calls only
+    int repeatsLeft = 0;   // 0: forever (repeating calls only)
+    bool cancelled = false;
+    bool queued = false;
+    std::function<void()> fn;
+};
+
+void CallHandle::cancel() {
+    if (_state) {
+        _state->cancelled = true;
+        _state->fn = nullptr;
+    }
+}
+
+bool CallHandle::pending() const { return _state && !_state->cancelled && _state->queued; }
+
+bool CallQueue::Order::operator()(const std::shared_ptr<CallState>& a, const std::shared_ptr<CallState>& b) const {
+    return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+}
+
+CallQueue::~CallQueue() { clear(); }
+
+CallHandle CallQueue::schedule(int64_t due, int64_t interval, int repeats, std::function<void()> fn) {
+    auto s = std::make_shared<CallState>();
+    s->due = due;
+    s->seq = _seq++;
+    s->interval = interval;
+    s->repeatsLeft = repeats;
+    s->fn = std::move(fn);
+    s->queued = true;
+    _queue.insert(s);
+    return CallHandle(s);
+}
+
+CallHandle CallQueue::delayedCall(double seconds, std::function<void()> fn) {
+    const double s = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
+    return afterMicros(std::llround(s * 1e6), std::move(fn));
+}
+
+CallHandle CallQueue::afterMicros(int64_t micros, std::function<void()> fn) {
+    return schedule(_now + std::max<int64_t>(0, micros), 0, 0, std::move(fn));
+}
+
+CallHandle CallQueue::everyMs(int64_t intervalMs, int repeatCount, std::function<void()> fn) {
+    const int64_t interval = std::max<int64_t>(1, intervalMs) * 1000;
+    return schedule(_now + interval, interval, std::max(0, repeatCount), std::move(fn));
+}
+
+void CallQueue::advance(double seconds) {
+    if (std::isfinite(seconds) && seconds > 0) advanceMicros(std::llround(seconds * 1e6));
+}
+
+void CallQueue::advanceMicros(int64_t micros) {
+    const int64_t target = _now + std::max<int64_t>(0, micros);
+    while (!_queue.empty()) {
+        auto it = _queue.begin();
+        std::shared_ptr<CallState> s = *it;
+        if (s->due > target) break;
+        _queue.erase(it);
+        s->queued = false;
+        if (s->cancelled) continue;
+        _now = s->due;
+        if (s->interval > 0) {
+            const bool last = s->repeatsLeft == 1;
+            if (!last) {
+                if (s->repeatsLeft > 1) --s->repeatsLeft;
+                s->due += s->interval;
+                s->seq = _seq++;
+                s->queued = true;
+                _queue.insert(s);
+            }
+            auto fn = s->fn;  // the call may cancel its own handle
+            if (fn) fn();
+            if (last) s->fn = nullptr;
+        } else {
+            auto fn = std::move(s->fn);
+            s->fn = nullptr;
+            if (fn) fn();
+        }
+    }
+    _now = target;
+}
+
+int64_t CallQueue::microsToNext() const {
+    for (const auto& s : _queue)
+        if (!s->cancelled) return std::max<int64_t>(0, s->due - _now);
+    return -1;
+}
+
+void CallQueue::clear() {
+    std::vector<std::shared_ptr<CallState>> all(_queue.begin(), _queue.end());
+    _queue.clear();
+    for (auto& s : all) {
+        s->queued = false;
+        s->cancelled = true;
+        s->fn = nullptr;
+    }
+}
+
+namespace {
+CallQueue& defaultGlobal() {
+    static CallQueue q;
+    return q;
+}
+CallQueue& defaultRuntime() {
+    static CallQueue q;
+    return q;
+}
+DelayedCalls* g_global = nullptr;
+CallQueue* g_runtime = nullptr;
+}  // namespace
+
+DelayedCalls& Clocks::global() { return g_global ? *g_global : defaultGlobal(); }
+CallQueue& Clocks::runtime() { return g_runtime ? *g_runtime : defaultRuntime(); }
+void Clocks::setGlobal(DelayedCalls* clock) { g_global = clock; }
+void Clocks::setRuntime(CallQueue* clock) { g_runtime = clock; }
+CallQueue& Clocks::manualGlobal() { return defaultGlobal(); }
+
+void Clocks::reset() {
+    g_global = nullptr;
+    g_runtime = nullptr;
+    defaultGlobal().clear();
+    defaultRuntime().clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Unsubscribes on destruction. Move-only; an empty subscription does nothing.
+class Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> cancel) : _cancel(std::move(cancel)) {}
+    Subscription(Subscription&& o) noexcept : _cancel(std::exchange(o._cancel, nullptr)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            reset();
+            _cancel = std::exchange(o._cancel, nullptr);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { reset(); }
+    void reset() {
+        if (auto c = std::exchange(_cancel, nullptr)) c();
+    }
+    explicit operator bool() const { return static_cast<bool>(_cancel); }
+
+private:
+    std::function<void()> _cancel;
+};
+
+// A synchronous dispatcher: listeners of a key are called in the order they were added, before
+// dispatch() returns. A listener added during a dispatch is first called by the next one; a listener
+// removed during a dispatch is not called by it any more. Subscriptions may outlive the dispatcher.
+template <class Event, class Key = std::string>
+class EventDispatcher {
+public:
+    using Listener = std::function<void(const Event&)>;
+
+    EventDispatcher() : _state(std::make_shared<State>()) {}
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    [[nodiscard]] Subscription add(const Key& key, Listener fn) {
+        const uint64_t id = _state->nextId++;
+        _state->byKey[key].push_back(Entry{id, std::move(fn)});
+        return Subscription([w = std::weak_ptr<State>(_state), key, id] {
+            if (auto s = w.lock()) s->remove(key, id);
+        });
+    }
+
+    void dispatch(const Key& key, const Event& e) {
+        auto state = _state;  // a listener may clear the dispatcher
+        auto it = state->byKey.find(key);
+        if (it == state->byKey.end()) return;
+        ++state->depth;
+        auto& list = it->second;
+        const size_t n = list.size();  // listeners added from here on wait for the next dispatch
+        for (size_t i = 0; i < n && i < list.size(); ++i) {
+            if (!list[i].fn) continue;
+            auto fn = list[i].fn;  // the listener may remove itself
+            fn(e);
+        }
+        if (--state->depth == 0) state->compact();
+    }
+
+    bool hasListeners(const Key& key) const {
+        auto it = _state->byKey.find(key);
+        if (it == _state->byKey.end()) return false;
+        for (const auto& e : it->second)
+            if (e.fn) return true;
+        return false;
+    }
+
+    size_t listenerCount() const {
+        size_t n = 0;
+        for (const auto& [k, list] : _state->byKey)
+            for (const auto& e : list) n += e.fn ? 1 : 0;
+        return n;
+    }
+
+    void clear() {
+        for (auto& [k, list] : _state->byKey)
+            for (auto& e : list) e.fn = nullptr;
+        if (_state->depth == 0) _state->byKey.clear();
+    }
+
+private:
+    struct Entry {
+        uint64_t id;
+        Listener fn;
+    };
+    struct State {
+        std::unordered_map<Key, std::vector<Entry>> byKey;
+        uint64_t nextId = 1;
+        int depth = 0;
+        bool dirty = false;
+
+        void remove(const Key& key, uint64_t id) {
+            auto it = byKey.find(key);
+            if (it == byKey.end()) return;
+            for (auto& e : it->second)
+                if (e.id == id) e.fn = nullptr;
+            dirty = true;
+            if (depth == 0) compact();
+        }
+        void compact() {
+            if (!dirty) return;
+            dirty = false;
+            for (auto it = byKey.begin(); it != byKey.end();) {
+                auto& list = it->second;
+                std::erase_if(list, [](const Entry& e) { return !e.fn; });
+                it = list.empty() ? byKey.erase(it) : std::next(it);
+            }
+        }
+    };
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace platform
