@@ -1,3 +1,5 @@
 #include "AppLog.h"
 
-void AppLog::append(const std::string& line) { _log += line; }
+void AppLog::append(const std::string& line) {
+    _log += line;
+}

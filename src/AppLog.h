@@ -6,7 +6,7 @@
 // The diagnostic log of the run: lines kept in memory. Nothing is written to a file or a console
 // as lines are added. Tokens, access tokens and keys are never passed to it.
 class AppLog {
-public:
+  public:
     static constexpr const char* FILE_NAME = "quorva_log.txt";
     static constexpr const char* NEW_LOG = "******NEW_LOG******";
     static constexpr const char* OLD_LOG = "******OLD_LOG******";
@@ -26,7 +26,7 @@ public:
     // Forgets this run's lines; for tests.
     static void clear() { _log.clear(); }
 
-private:
+  private:
     static void append(const std::string& line);
     static inline std::string _log;
     static inline std::string _previousSessionLog;

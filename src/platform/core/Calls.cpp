@@ -22,13 +22,18 @@ void CallHandle::cancel() {
     }
 }
 
-bool CallHandle::pending() const { return _state && !_state->cancelled && _state->queued; }
+bool CallHandle::pending() const {
+    return _state && !_state->cancelled && _state->queued;
+}
 
-bool CallQueue::Order::operator()(const std::shared_ptr<CallState>& a, const std::shared_ptr<CallState>& b) const {
+bool CallQueue::Order::operator()(const std::shared_ptr<CallState>& a,
+                                  const std::shared_ptr<CallState>& b) const {
     return a->due != b->due ? a->due < b->due : a->seq < b->seq;
 }
 
-CallQueue::~CallQueue() { clear(); }
+CallQueue::~CallQueue() {
+    clear();
+}
 
 CallHandle CallQueue::schedule(int64_t due, int64_t interval, int repeats, std::function<void()> fn) {
     auto s = std::make_shared<CallState>();
@@ -120,11 +125,21 @@ DelayedCalls* g_global = nullptr;
 CallQueue* g_runtime = nullptr;
 }  // namespace
 
-DelayedCalls& Clocks::global() { return g_global ? *g_global : defaultGlobal(); }
-CallQueue& Clocks::runtime() { return g_runtime ? *g_runtime : defaultRuntime(); }
-void Clocks::setGlobal(DelayedCalls* clock) { g_global = clock; }
-void Clocks::setRuntime(CallQueue* clock) { g_runtime = clock; }
-CallQueue& Clocks::manualGlobal() { return defaultGlobal(); }
+DelayedCalls& Clocks::global() {
+    return g_global ? *g_global : defaultGlobal();
+}
+CallQueue& Clocks::runtime() {
+    return g_runtime ? *g_runtime : defaultRuntime();
+}
+void Clocks::setGlobal(DelayedCalls* clock) {
+    g_global = clock;
+}
+void Clocks::setRuntime(CallQueue* clock) {
+    g_runtime = clock;
+}
+CallQueue& Clocks::manualGlobal() {
+    return defaultGlobal();
+}
 
 void Clocks::reset() {
     g_global = nullptr;

@@ -10,12 +10,12 @@ struct CallState;
 
 // A handle to a scheduled call. Copies refer to the same call; an empty handle refers to none.
 class CallHandle {
-public:
+  public:
     CallHandle() = default;
     void cancel();
     bool pending() const;
 
-private:
+  private:
     friend class CallQueue;
     explicit CallHandle(std::shared_ptr<CallState> s) : _state(std::move(s)) {}
     std::shared_ptr<CallState> _state;
@@ -24,7 +24,7 @@ private:
 // What game code asks of a clock: a call after a delay in seconds. The display list's global juggler,
 // a level's own juggler and the manual clock of tests all answer it.
 class DelayedCalls {
-public:
+  public:
     virtual ~DelayedCalls() = default;
     virtual CallHandle delayedCall(double seconds, std::function<void()> fn) = 0;
 };
@@ -34,7 +34,7 @@ public:
 // is due relative to the moment of the call that made it, and runs in the same advance if it falls
 // due within it. Time is kept in whole microseconds so that sums of delays are exact.
 class CallQueue : public DelayedCalls {
-public:
+  public:
     CallQueue() = default;
     ~CallQueue() override;
     CallQueue(const CallQueue&) = delete;
@@ -58,7 +58,7 @@ public:
     // Cancels every pending call.
     void clear();
 
-private:
+  private:
     struct Order {
         bool operator()(const std::shared_ptr<CallState>& a, const std::shared_ptr<CallState>& b) const;
     };
@@ -75,18 +75,18 @@ private:
 // - runtime: timers and timeouts of the runtime, which run on while the application is deactivated.
 // The application installs its own; until then (and in tests after reset) both are manual queues.
 class Clocks {
-public:
+  public:
     static DelayedCalls& global();
     static CallQueue& runtime();
     static void setGlobal(DelayedCalls* clock);  // nullptr restores the manual queue
     static void setRuntime(CallQueue* clock);    // nullptr restores the manual queue
-    static CallQueue& manualGlobal();           // the default global clock, for tests to advance
-    static void reset();                        // cancels everything and restores the manual queues
+    static CallQueue& manualGlobal();            // the default global clock, for tests to advance
+    static void reset();                         // cancels everything and restores the manual queues
 };
 
 // A liveness token: callbacks wrapped by guard() do nothing once the token's owner is gone.
 class LifeToken {
-public:
+  public:
     LifeToken() : _alive(std::make_shared<char>(1)) {}
     LifeToken(const LifeToken&) : LifeToken() {}
     LifeToken& operator=(const LifeToken&) { return *this; }
@@ -101,7 +101,7 @@ public:
         };
     }
 
-private:
+  private:
     std::shared_ptr<char> _alive;
 };
 

@@ -11,7 +11,7 @@ namespace platform {
 
 // Unsubscribes on destruction. Move-only; an empty subscription does nothing.
 class Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : _cancel(std::move(cancel)) {}
     Subscription(Subscription&& o) noexcept : _cancel(std::exchange(o._cancel, nullptr)) {}
@@ -30,7 +30,7 @@ public:
     }
     explicit operator bool() const { return static_cast<bool>(_cancel); }
 
-private:
+  private:
     std::function<void()> _cancel;
 };
 
@@ -39,7 +39,7 @@ private:
 // removed during a dispatch is not called by it any more. Subscriptions may outlive the dispatcher.
 template <class Event, class Key = std::string>
 class EventDispatcher {
-public:
+  public:
     using Listener = std::function<void(const Event&)>;
 
     EventDispatcher() : _state(std::make_shared<State>()) {}
@@ -90,7 +90,7 @@ public:
         if (_state->depth == 0) _state->byKey.clear();
     }
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         Listener fn;

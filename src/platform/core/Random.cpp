@@ -14,13 +14,17 @@ std::shared_ptr<RandomSource>& Random::slot() {
     return current;
 }
 
-RandomSource& Random::source() { return *slot(); }
+RandomSource& Random::source() {
+    return *slot();
+}
 
 void Random::setSource(std::shared_ptr<RandomSource> src) {
     slot() = src ? std::move(src) : std::make_shared<SeededRandom>(deviceSeed());
 }
 
-void Random::seedFromDevice() { slot() = std::make_shared<SeededRandom>(deviceSeed()); }
+void Random::seedFromDevice() {
+    slot() = std::make_shared<SeededRandom>(deviceSeed());
+}
 
 uint64_t Random::deviceSeed() {
     std::random_device rd;
@@ -29,7 +33,11 @@ uint64_t Random::deviceSeed() {
     return hw ^ (now * 0x9E3779B97F4A7C15ull);
 }
 
-Random::Scope::Scope(std::shared_ptr<RandomSource> src) : _previous(slot()) { slot() = std::move(src); }
-Random::Scope::~Scope() { slot() = std::move(_previous); }
+Random::Scope::Scope(std::shared_ptr<RandomSource> src) : _previous(slot()) {
+    slot() = std::move(src);
+}
+Random::Scope::~Scope() {
+    slot() = std::move(_previous);
+}
 
 }  // namespace platform

@@ -46,8 +46,8 @@ std::string toText(const nlohmann::json& j) {
     if (j.is_string()) return j.get<std::string>();
     if (j.is_null()) return "null";
     if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
-    if (j.is_number_integer()) return j.is_number_unsigned() ? std::to_string(j.get<uint64_t>())
-                                                             : std::to_string(j.get<int64_t>());
+    if (j.is_number_integer())
+        return j.is_number_unsigned() ? std::to_string(j.get<uint64_t>()) : std::to_string(j.get<int64_t>());
     if (j.is_number()) return numberText(j.get<double>());
     return j.dump();
 }

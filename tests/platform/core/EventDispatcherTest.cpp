@@ -21,7 +21,7 @@ TEST(EventDispatcher, ListenersChangedDuringDispatch) {
     Subscription second, late;
     auto first = d.add("k", [&](int) {
         seen += "1";
-        second.reset();  // removed before its turn: not called
+        second.reset();                                           // removed before its turn: not called
         if (!late) late = d.add("k", [&](int) { seen += "L"; });  // waits for the next dispatch
     });
     second = d.add("k", [&](int) { seen += "2"; });
