@@ -49,7 +49,7 @@ std::string toText(const nlohmann::json& j) {
     if (j.is_number_integer())
         return j.is_number_unsigned() ? std::to_string(j.get<uint64_t>()) : std::to_string(j.get<int64_t>());
     if (j.is_number()) return numberText(j.get<double>());
-    return j.dump();
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);  // never throws
 }
 
 }  // namespace platform
