@@ -1,0 +1,81 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Geometry.h"
+
+namespace platform {
+
+class Stage;
+class Texture;
+struct TextureData;
+
+// Draws display trees on one SDL renderer (not owned). Quads of the same texture and blend mode go
+// out together as one SDL_RenderGeometry call; a change of texture, blend mode or clip starts the next
+// batch. Everything is drawn as geometry, never as a plain copy, so the software renderer's colour-mod
+// quirk never applies.
+class Painter {
+  public:
+    explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    SDL_Renderer* renderer() const { return _renderer; }
+    // Moves to a new renderer; every GPU copy of the old one is dropped first.
+    void setRenderer(SDL_Renderer* renderer);
+
+    // Clears to the stage's colour and draws the stage; presenting is the caller's.
+    void renderFrame(const Stage& stage);
+    // Clears the current target to a colour (straight RGBA: 0xRRGGBBAA) and draws a tree.
+    void renderTree(const DisplayObject& root, uint32_t clearRgba);
+    // Batches issued by the last frame.
+    int drawCalls() const { return _lastDrawCalls; }
+
+    // Used by display objects while they draw.
+    void draw(const DisplayObject& obj);
+    void drawQuad(float width, float height, uint32_t rgb);
+    void drawTexture(const Texture& texture, float width, float height, uint32_t rgb);
+    void pushClip(const Rect& local);
+    void popClip();
+    const Matrix& matrix() const { return _matrix; }
+    void flush();
+
+    // A frame as straight RGBA rows, read from the renderer's current target.
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    bool savePng(const std::string& path);
+
+    // As after a loss of the GPU context: every GPU copy is dropped; each texture is uploaded again
+    // (or restored by its routine) when it is next drawn.
+    void loseContext();
+    // The GPU copy of a base, uploaded or restored as needed; nullptr when there is nothing to show.
+    SDL_Texture* gpuTexture(TextureData& data);
+    void forget(TextureData& data) { _uploaded.erase(&data); }
+
+  private:
+    void begin(uint32_t clearRgba);
+    void end();
+    void batch(SDL_Texture* texture, const SDL_Vertex (&v)[4]);
+    SDL_BlendMode sdlBlend() const;
+
+    SDL_Renderer* _renderer;
+    std::unordered_set<TextureData*> _uploaded;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    SDL_Texture* _batchTexture = nullptr;
+    BlendMode _batchBlend = BlendMode::Normal;
+    Matrix _matrix;
+    float _alpha = 1;
+    BlendMode _blend = BlendMode::Normal;
+    std::vector<SDL_Rect> _clips;
+    bool _clipEmpty = false;
+    int _drawCalls = 0;
+    int _lastDrawCalls = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace platform {
+
+class Painter;
+class Texture;
+
+// The base picture behind textures: its pixels (straight-alpha RGBA) until they are uploaded and the
+// GPU copy on one painter's renderer. Painters keep a list of the bases they uploaded, so that a loss
+// of the context or the painter's end can drop every GPU copy.
+struct TextureData : std::enable_shared_from_this<TextureData> {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    std::function<void(Texture&)> restore;
+    bool smooth = true;
+    bool disposed = false;
+    // A render target: drawn into on the GPU, so there are no pixels to upload again.
+    bool target = false;
+    uint32_t clearColor = 0;
+
+    SDL_Texture* gpu = nullptr;
+    Painter* owner = nullptr;
+    // Set when the GPU copy was lost and the restore routine (or the kept pixels) must refill it.
+    bool lost = false;
+
+    ~TextureData();
+    void releaseGpu();
+};
+
+}  // namespace platform

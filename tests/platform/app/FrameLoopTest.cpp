@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/FrameLoop.h"
+
+using namespace platform;
+
+TEST(FrameLoop, SixtyStepsMakeExactlyOneSecondAndStallsAreCapped) {
+    ManualTime time;
+    FrameLoop loop(time, 60);
+    loop.maxCatchUp = 100;
+    time.advanceMicros(999'999);
+    EXPECT_EQ(loop.tick(), 59);
+    time.advanceMicros(1);
+    EXPECT_EQ(loop.tick(), 1);
+    EXPECT_EQ(loop.loopMicros(), 1'000'000);
+    EXPECT_EQ(loop.juggler().elapsedMicros(), 1'000'000);
+
+    loop.maxCatchUp = 5;
+    time.advanceMs(10'000);
+    EXPECT_EQ(loop.tick(), 5);
+    EXPECT_EQ(loop.tick(), 0);
+    EXPECT_EQ(loop.microsToNextStep(), 16'666);
+}
+
+TEST(FrameLoop, DeactivationHaltsTheGlobalClockButNotRuntimeTimers) {
+    Clocks::reset();
+    ManualTime time;
+    FrameLoop loop(time, 60);
+    int delayed = 0, ticks = 0, steps = 0;
+    loop.onStep = [&](int64_t) { ++steps; };
+    Clocks::global().delayedCall(1.0, [&] { ++delayed; });
+    Clocks::runtime().everyMs(500, 0, [&] { ++ticks; });
+
+    loop.setActive(false);
+    loop.step(120);
+    EXPECT_EQ(delayed, 0);
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(steps, 0);
+
+    loop.setActive(true);
+    loop.step(59);
+    EXPECT_EQ(delayed, 0);
+    loop.step(1);
+    EXPECT_EQ(delayed, 1);
+    EXPECT_EQ(ticks, 6);
+    EXPECT_EQ(steps, 60);
+}
+
+TEST(FrameLoop, InstallsItsClocksForItsLifetime) {
+    Clocks::reset();
+    ManualTime time;
+    {
+        FrameLoop loop(time);
+        EXPECT_EQ(&Clocks::global(), static_cast<DelayedCalls*>(&loop.juggler()));
+        EXPECT_EQ(&Clocks::runtime(), &loop.runtime());
+    }
+    EXPECT_EQ(&Clocks::global(), static_cast<DelayedCalls*>(&Clocks::manualGlobal()));
+}

@@ -1,0 +1,177 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/app/TimeSource.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+
+using namespace platform;
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+Texture solid(int w, int h, Rgb c) {
+    std::vector<uint8_t> px(size_t(w * h) * 4);
+    for (size_t i = 0; i < px.size(); i += 4)
+        px[i] = uint8_t(c[0]), px[i + 1] = uint8_t(c[1]), px[i + 2] = uint8_t(c[2]), px[i + 3] = 255;
+    return Texture::fromPixels(w, h, px.data());
+}
+
+class Frame {
+  public:
+    explicit Frame(Application& app) { EXPECT_TRUE(app.painter()->readPixels(_px, _w, _h)); }
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &_px[(size_t(y) * size_t(_w) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    int width() const { return _w; }
+    int height() const { return _h; }
+
+  private:
+    std::vector<uint8_t> _px;
+    int _w = 0, _h = 0;
+};
+
+struct HeadlessApp : ::testing::Test {
+    ManualTime time;
+    Application app{
+        {.width = 64, .height = 64, .headless = true, .renderer = RendererKind::Software, .time = &time}};
+};
+
+}  // namespace
+
+// A clipped container, an additive image and a rotated image, compared pixel by pixel with a
+// reference drawn by hand from rectangles.
+TEST_F(HeadlessApp, SmallSceneMatchesItsReference) {
+    ASSERT_TRUE(app.hasScreen());
+    Stage& stage = app.stage();
+    auto* clipped = stage.addChild(std::make_unique<DisplayObjectContainer>());
+    clipped->setPosition(4, 4);
+    clipped->setClipRect(Rect{0, 0, 16, 16});
+    clipped->addChild(std::make_unique<Quad>(32.f, 32.f, 0xff0000));
+
+    stage.addChild(std::make_unique<Quad>(16.f, 16.f, 0x640000))->setPosition(36, 4);
+    auto* glow = stage.addChild(std::make_unique<Image>(solid(8, 8, {0, 0, 200})));
+    glow->setPosition(40, 8);
+    glow->setBlendMode(BlendMode::Add);
+
+    auto* turned = stage.addChild(std::make_unique<Image>(solid(16, 8, {0, 255, 0})));
+    turned->setPivot(8, 4);
+    turned->setPosition(48, 48);
+    turned->setRotation(std::numbers::pi_v<float> / 2);
+
+    auto* tinted = stage.addChild(std::make_unique<Image>(solid(8, 8, {255, 255, 255})));
+    tinted->setPosition(4, 40);
+    tinted->setColor(0x0000ff);
+    tinted->setAlpha(0.5f);
+
+    app.render();
+    const Frame f(app);
+    ASSERT_EQ(f.width(), 64);
+
+    std::vector<Rgb> ref(64 * 64, Rgb{0, 0, 0});
+    auto fill = [&](int x, int y, int w, int h, Rgb c) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) ref[size_t(j * 64 + i)] = c;
+    };
+    fill(4, 4, 16, 16, {255, 0, 0});
+    fill(36, 4, 16, 16, {100, 0, 0});
+    fill(40, 8, 8, 8, {100, 0, 200});
+    fill(44, 40, 8, 16, {0, 255, 0});
+    fill(4, 40, 8, 8, {0, 0, 128});
+
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const Rgb got = f.at(x, y), want = ref[size_t(y * 64 + x)];
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(got[size_t(c)] - want[size_t(c)]) > 2) {
+                    if (++wrong <= 5)
+                        ADD_FAILURE() << "pixel " << x << "," << y << " channel " << c << ": "
+                                      << got[size_t(c)] << " instead of " << want[size_t(c)];
+                    break;
+                }
+        }
+    EXPECT_EQ(wrong, 0);
+
+    const std::string path = std::string(MATCH3_BINARY_DIR) + "/render_small_scene.png";
+    ASSERT_TRUE(app.snapshot(path));
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 64);
+    SDL_FreeSurface(png);
+}
+
+TEST_F(HeadlessApp, PartsOfOneAtlasGoOutAsOneBatchUntilTheStateChanges) {
+    Texture atlas = solid(32, 32, {255, 255, 255});
+    for (int i = 0; i < 10; ++i)
+        app.stage()
+            .addChild(std::make_unique<Image>(Texture::sub(atlas, {float(i % 4) * 8, 0, 8, 8})))
+            ->setPosition(float(i) * 6, 0);
+    app.render();
+    EXPECT_EQ(app.painter()->drawCalls(), 1);
+
+    auto* quad = app.stage().addChildAt(std::make_unique<Quad>(4.f, 4.f), 5);
+    app.render();
+    EXPECT_EQ(app.painter()->drawCalls(), 3);
+    quad->setAlpha(0);  // drawn as nothing, and batches run on
+    app.render();
+    EXPECT_EQ(app.painter()->drawCalls(), 1);
+    static_cast<Image*>(app.stage().childAt(2))->setBlendMode(BlendMode::Add);
+    app.render();
+    EXPECT_EQ(app.painter()->drawCalls(), 3);
+}
+
+TEST_F(HeadlessApp, TexturesComeBackAfterALostContext) {
+    Texture kept = solid(4, 4, {10, 20, 30});
+    Texture drawn = solid(4, 4, {0, 0, 0});
+    int restores = 0;
+    drawn.setRestore([&](Texture& base) {
+        ++restores;
+        std::vector<uint8_t> px(4 * 4 * 4, 200);
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        base.uploadPixels(px.data());
+    });
+    app.stage().addChild(std::make_unique<Image>(kept));
+    app.stage().addChild(std::make_unique<Image>(drawn))->setX(8);
+    app.render();
+    EXPECT_EQ(Frame(app).at(1, 1), (Rgb{10, 20, 30}));
+    EXPECT_EQ(Frame(app).at(9, 1), (Rgb{0, 0, 0}));
+    EXPECT_EQ(restores, 0);
+
+    app.painter()->loseContext();
+    app.render();
+    EXPECT_EQ(Frame(app).at(1, 1), (Rgb{10, 20, 30}));
+    EXPECT_EQ(Frame(app).at(9, 1), (Rgb{200, 200, 200}));
+    EXPECT_EQ(restores, 1);
+
+    // A disposed texture draws nothing and is not restored.
+    drawn.dispose();
+    app.painter()->loseContext();
+    app.render();
+    EXPECT_EQ(Frame(app).at(9, 1), (Rgb{0, 0, 0}));
+    EXPECT_EQ(restores, 1);
+}
+
+TEST(Texture, PremultipliedWordsAndTrimmedTurnedRegions) {
+    // 0x80 alpha over premultiplied red 0x40 is straight red 0x80.
+    const uint32_t argb[2] = {0x80400000u, 0xff00ff00u};
+    Texture t = Texture::fromPixels(2, 1, argb, 0, PixelLayout::CairoArgb32);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t.nativeWidth(), 2);
+
+    Texture sub = Texture::sub(t, {0, 0, 1, 1}, Rect{-2, -3, 10, 12});
+    EXPECT_EQ(sub.width(), 10);
+    EXPECT_EQ(sub.height(), 12);
+    Texture turned = Texture::sub(solid(20, 10, {0, 0, 0}), {2, 2, 4, 8}, std::nullopt, true);
+    EXPECT_EQ(turned.width(), 8);
+    EXPECT_EQ(turned.height(), 4);
+    EXPECT_FALSE(Texture::fromFile("/no/such/picture.png"));
+}
