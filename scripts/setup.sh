@@ -3,6 +3,7 @@
 set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core fonts-texgyre
+  fonts-urw-base35 libmp3lame-dev
   libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev libssl-dev uuid-dev libcairo2-dev
   libfreetype-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev)
 missing=()

@@ -1,0 +1,29 @@
+#include "Art.h"
+
+namespace datagen {
+
+double DrawCtx::param(const char* key, double fallback) const {
+    if (e.params.is_object() && e.params.contains(key) && e.params[key].is_number())
+        return e.params[key].get<double>();
+    return fallback;
+}
+
+int DrawCtx::colour() const {
+    if (e.colour > 0) return e.colour;
+    return static_cast<int>(param("colour", 0));
+}
+
+const ArtRegistry& artRegistry() {
+    static const ArtRegistry registry = [] {
+        ArtRegistry r;
+        addPieceArt(r);
+        addCellArt(r);
+        addGuiArt(r);
+        addEffectArt(r);
+        addSceneArt(r);
+        return r;
+    }();
+    return registry;
+}
+
+}  // namespace datagen

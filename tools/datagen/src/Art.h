@@ -1,0 +1,40 @@
+#pragma once
+// The drawing routines, looked up by the "draw" name of a manifest entry.
+#include <cairo.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Canvas.h"
+#include "Manifest.h"
+
+namespace datagen {
+
+class Fonts;
+
+struct DrawCtx {
+    cairo_t* cr;
+    const Entry& e;
+    int w, h;
+    int frame = 0;  // clips: the frame being drawn
+    int frames = 1;
+    Fonts* fonts = nullptr;
+    // Progress of a clip from its first frame (0) to its last (1).
+    double t() const { return frames > 1 ? frame / static_cast<double>(frames - 1) : 0.0; }
+    double param(const char* key, double fallback) const;
+    int colour() const;  // the entry's colour, or its "colour" parameter
+};
+
+using DrawFn = std::function<void(DrawCtx&)>;
+using ArtRegistry = std::map<std::string, DrawFn>;
+
+void addPieceArt(ArtRegistry& r);
+void addCellArt(ArtRegistry& r);
+void addGuiArt(ArtRegistry& r);
+void addEffectArt(ArtRegistry& r);
+void addSceneArt(ArtRegistry& r);
+
+const ArtRegistry& artRegistry();
+
+}  // namespace datagen

@@ -1,0 +1,9 @@
+#include "Art.h"
+
+namespace datagen {
+
+void addEffectArt(ArtRegistry& r) {
+    (void)r;
+}
+
+}  // namespace datagen
