@@ -14,7 +14,9 @@ void Episodes::updateEpisodes(const nlohmann::json& table) {
             AppLog::tr("[Episodes] updateEpisodes :: skipped a bad entry:", entry);
             continue;
         }
-        auto field = [&](const char* key) { return ConvertHelper::getAsInt(entry.value(key, nlohmann::json())); };
+        auto field = [&](const char* key) {
+            return ConvertHelper::getAsInt(entry.value(key, nlohmann::json()));
+        };
         episodes.push_back({field("episode"), field("min"), field("max")});
     }
     _episodes = std::move(episodes);
@@ -38,7 +40,9 @@ std::optional<Episodes::Episode> Episodes::getEpisodeById(int episode) {
     return std::nullopt;
 }
 
-bool Episodes::isLastEpisode() { return !_episodes.empty() && _currentUserEpisode == _episodes.back().episode; }
+bool Episodes::isLastEpisode() {
+    return !_episodes.empty() && _currentUserEpisode == _episodes.back().episode;
+}
 
 bool Episodes::isLastEpisodeLevel(int level) {
     const auto e = getEpisodeByLevel(level);

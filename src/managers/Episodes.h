@@ -6,7 +6,7 @@
 
 // The table of episodes (chapters) and the episode that holds the player's level.
 class Episodes {
-public:
+  public:
     struct Episode {
         int episode = 0;
         int min = 0;  // first level
@@ -30,7 +30,7 @@ public:
 
     static void reset();
 
-private:
+  private:
     static inline std::vector<Episode> _episodes;
     static inline int _currentUserEpisode = 1;
     static inline int _playerLevel = 1;

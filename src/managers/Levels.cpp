@@ -41,7 +41,8 @@ void Levels::loadLevels(int episode, std::function<void()> callback, bool reload
 void Levels::onLevelsList(const nlohmann::json& answer) {
     EpisodeMap levels;
     if (!answer.is_array()) {
-        if (!answer.is_object() || !answer.empty()) AppLog::tr("[Levels] loadLevels :: the answer is not a list");
+        if (!answer.is_object() || !answer.empty())
+            AppLog::tr("[Levels] loadLevels :: the answer is not a list");
     } else {
         for (const auto& entry : answer) {
             const auto episode = entry.is_object() ? entry.find("episode") : entry.end();
@@ -77,4 +78,6 @@ bool Levels::isComplete(int id) {
     return it != record->end() && !it->is_null();
 }
 
-void Levels::reset() { _levels.clear(); }
+void Levels::reset() {
+    _levels.clear();
+}

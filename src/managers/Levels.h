@@ -10,7 +10,7 @@
 // The level records of the level list, grouped by episode. Records are shared: a result the level
 // screen writes into one is seen here and by the map, until the next load replaces them all.
 class Levels {
-public:
+  public:
     using Record = std::shared_ptr<nlohmann::json>;
     using EpisodeMap = std::map<std::string, std::vector<Record>>;  // episode number as text
 
@@ -27,7 +27,7 @@ public:
 
     static void reset();
 
-private:
+  private:
     static void onLevelsList(const nlohmann::json& answer);
 
     static inline EpisodeMap _levels;

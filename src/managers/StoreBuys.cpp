@@ -9,7 +9,9 @@ namespace {
 
 using nlohmann::json;
 
-int intOf(const json& entry, const char* key) { return ConvertHelper::getAsInt(entry.value(key, json())); }
+int intOf(const json& entry, const char* key) {
+    return ConvertHelper::getAsInt(entry.value(key, json()));
+}
 
 const json& listOf(const json& store, const char* key) {
     static const json none = json::array();
@@ -31,13 +33,15 @@ void StoreBuys::updateStore(const json& store) {
     for (const auto& p : listOf(store, "fb_products"))
         if (p.is_object()) coins.push_back({intOf(p, "id"), intOf(p, "quantity"), intOf(p, "bonus"), {}, {}});
     // By number: compared as text, a pack 10 would sort below pack 9.
-    std::stable_sort(coins.begin(), coins.end(), [](const CoinPack& a, const CoinPack& b) { return a.id > b.id; });
+    std::stable_sort(coins.begin(), coins.end(),
+                     [](const CoinPack& a, const CoinPack& b) { return a.id > b.id; });
 
     std::vector<Product> products;
     for (const auto& p : listOf(store, "products")) {
         if (!p.is_object()) continue;
         Product product{intOf(p, "id"), intOf(p, "quantity"), intOf(p, "coins"), {}, {}};
-        if (const auto t = p.find("type"); t != p.end() && t->is_string()) product.type = t->get<std::string>();
+        if (const auto t = p.find("type"); t != p.end() && t->is_string())
+            product.type = t->get<std::string>();
         if (const auto b = p.find("booster_id"); b != p.end() && !b->is_null())
             product.boosterId = ConvertHelper::getAsInt(*b);
         products.push_back(std::move(product));
@@ -66,8 +70,7 @@ std::optional<StoreBuys::CoinPack> StoreBuys::getNearCoinsPack(int need) {
     const CoinPack* largest = &_coins.front();
     for (const auto& pack : _coins) {
         const long long surplus = pack.coins() - need;
-        if (surplus >= 0 && (!covering || surplus < covering->coins() - need))
-            covering = &pack;
+        if (surplus >= 0 && (!covering || surplus < covering->coins() - need)) covering = &pack;
         if (pack.coins() > largest->coins()) largest = &pack;
     }
     return covering ? *covering : *largest;

@@ -7,7 +7,7 @@
 
 // The store's catalogue: coin packs bought with real money and goods bought for coins.
 class StoreBuys {
-public:
+  public:
     static constexpr const char* TYPE_LIFES = "lives";
     static constexpr const char* TYPE_BOOSTERS = "boosters";
     static constexpr const char* TYPE_EPISODES = "episodes";
@@ -48,7 +48,7 @@ public:
 
     static void reset();
 
-private:
+  private:
     static inline std::vector<CoinPack> _coins;
     static inline std::vector<Product> _products;
 };

@@ -5,7 +5,7 @@
 namespace {
 
 class NoClient final : public ServerCommands {
-public:
+  public:
     void callMethod(const std::string& cmd, nlohmann::json, OnOk onOk, OnFail, bool, bool, bool) override {
         AppLog::tr("[ServerCommands] no game-server client, empty answer to", cmd);
         if (onOk) onOk(nlohmann::json::object());
@@ -26,4 +26,6 @@ std::shared_ptr<ServerCommands> ServerCommands::current() {
     return s ? s : none;
 }
 
-void ServerCommands::install(std::shared_ptr<ServerCommands> commands) { slot() = std::move(commands); }
+void ServerCommands::install(std::shared_ptr<ServerCommands> commands) {
+    slot() = std::move(commands);
+}

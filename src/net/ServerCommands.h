@@ -9,7 +9,7 @@
 // every call ends in exactly one of onOk (with the answer, possibly before callMethod returns) and
 // onFail. The game-server client installs itself here at start; tests install a fake.
 class ServerCommands {
-public:
+  public:
     using OnOk = std::function<void(const nlohmann::json& answer)>;
     using OnFail = std::function<void()>;
 
@@ -24,7 +24,7 @@ public:
     // callMethod of the installed client, with the client's defaults.
     static void call(const std::string& cmd, nlohmann::json params = nlohmann::json::object(), OnOk onOk = {},
                      OnFail onFail = {}, bool blockScreen = true, bool addToken = true, bool logging = true) {
-        current()->callMethod(cmd, std::move(params), std::move(onOk), std::move(onFail), blockScreen, addToken,
-                             logging);
+        current()->callMethod(cmd, std::move(params), std::move(onOk), std::move(onFail), blockScreen,
+                              addToken, logging);
     }
 };

@@ -7,7 +7,7 @@
 // A friend from a social network. Passive: its setters only store, its merge fires no event and
 // touches neither the sounds, the music nor the player's current episode, and it runs no countdown.
 class Friend : public User {
-public:
+  public:
     struct CompletedLevel {
         int levelId = 0;
         std::optional<int> score;  // none where the server sent null
@@ -27,7 +27,7 @@ public:
     bool isEmpty() const { return _isEmpty; }
     void setIsEmpty(bool value) { _isEmpty = value; }
 
-private:
+  private:
     std::vector<CompletedLevel> _levelsCompleted;
     bool _checked = false;
     bool _isEmpty = false;

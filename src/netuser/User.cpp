@@ -22,7 +22,9 @@ const json* present(const json& obj, const char* key) {
     return it == obj.end() || it->is_null() ? nullptr : &*it;
 }
 
-bool isScalar(const json& v) { return v.is_string() || v.is_number() || v.is_boolean(); }
+bool isScalar(const json& v) {
+    return v.is_string() || v.is_number() || v.is_boolean();
+}
 
 bool readText(const json& obj, const char* key, std::string& out) {
     const json* v = present(obj, key);
@@ -80,7 +82,9 @@ User::User() : _passive(false) {}
 
 User::User(Passive) : _passive(true) {}
 
-User::~User() { _recoveryTimer.cancel(); }
+User::~User() {
+    _recoveryTimer.cancel();
+}
 
 platform::EventDispatcher<UserEvent>& User::dispatcher() {
     static platform::EventDispatcher<UserEvent> d;
@@ -91,7 +95,9 @@ void User::dispatch(const std::string& type, nlohmann::json params) {
     dispatcher().dispatch(type, UserEvent(type, std::move(params)));
 }
 
-void User::setShell(std::shared_ptr<UserShell> shell) { shellSlot() = std::move(shell); }
+void User::setShell(std::shared_ptr<UserShell> shell) {
+    shellSlot() = std::move(shell);
+}
 
 UserShell& User::shell() {
     static UserShell standIn;
@@ -177,8 +183,10 @@ void User::setMusic(bool value) {
 void User::setLifes(int value) {
     _lifes = value;
     if (_passive) return;
-    if (value < MAX_LIFES && _recoveryLifeTime <= 0) setRecoveryLifeTime(RECOVERY_TIME);
-    else if (value >= MAX_LIFES) setRecoveryLifeTime(0);
+    if (value < MAX_LIFES && _recoveryLifeTime <= 0)
+        setRecoveryLifeTime(RECOVERY_TIME);
+    else if (value >= MAX_LIFES)
+        setRecoveryLifeTime(0);
     _lifes = std::min(_lifes, MAX_LIFES);
     dispatch(UserEvent::LIFES_UPDATE);
 }
@@ -273,8 +281,10 @@ void User::onPhotoLoaded(const std::string& url, const UserShell::Picture& pictu
         const auto view = weak.lock();
         if (!view || view->isDestroyed()) continue;
         view->removeLoadingAnimation();
-        if (texture) view->addPhoto(texture);
-        else view->addDefaultAva();
+        if (texture)
+            view->addPhoto(texture);
+        else
+            view->addDefaultAva();
     }
 }
 

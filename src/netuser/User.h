@@ -16,7 +16,7 @@
 // The in-memory record of one person of the game. The player's own record announces its changes on
 // the static dispatcher and runs the countdown to the next life; a Friend is passive (see Friend).
 class User {
-public:
+  public:
     static constexpr int RECOVERY_TIME = 900;  // seconds of a countdown started by the lives setter
     static constexpr int MAX_LIFES = 5;
     static inline const std::vector<std::string> AVAILABLE_LANGUAGES{"en", "ru"};
@@ -78,12 +78,12 @@ public:
     // animation until the picture arrives. None while the shell has no photo views.
     std::shared_ptr<UserPhotoView> userpic();
 
-protected:
+  protected:
     struct Passive {};
     explicit User(Passive);
     bool passive() const { return _passive; }
 
-private:
+  private:
     void mergeLives(const nlohmann::json& lives);
     void onRecoveryTimerComplete();
     void onPhotoLoaded(const std::string& url, const UserShell::Picture& picture);

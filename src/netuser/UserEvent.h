@@ -5,7 +5,7 @@
 
 // A change of player data, fired on the dispatcher of User under its type.
 class UserEvent {
-public:
+  public:
     static constexpr const char* RECOVERY_TIMER_UPDATE = "recovery_timer_update";
     static constexpr const char* RECOVERY_TIMER_COMPLETE = "recovery_timer_complete";
     static constexpr const char* LIFES_UPDATE = "lifes_update";
@@ -23,7 +23,7 @@ public:
     const std::string& type() const { return _type; }
     const nlohmann::json& params() const { return _params; }
 
-private:
+  private:
     std::string _type;
     nlohmann::json _params;
 };

@@ -4,7 +4,7 @@
 // What the player record asks of a photo view (UserPhoto of the UI kit). Pictures and textures are
 // the display layer's own types; they pass through the record untyped, so it does not depend on it.
 class UserPhotoView {
-public:
+  public:
     using Texture = std::shared_ptr<const void>;
 
     virtual ~UserPhotoView() = default;

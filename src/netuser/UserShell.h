@@ -9,7 +9,7 @@
 // registry and the picture loader. The shell installs its own at start; until then (and in tests
 // after reset) a shell that has none of them stands in: no sounds stop, and userpic gives no view.
 class UserShell {
-public:
+  public:
     using Picture = std::shared_ptr<const void>;
     using Texture = UserPhotoView::Texture;
 

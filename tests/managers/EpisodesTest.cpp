@@ -11,8 +11,15 @@ TEST_F(EpisodesTest, LookUpsOverTheShippedTable) {
         int episode;  // 0: none holds it
         bool last;
     };
-    for (const Case c : {Case{1, 1, false}, {5, 1, true}, {6, 2, false}, {29, 2, false}, {30, 2, true}, {31, 3, false},
-                         {130, 6, true}, {131, 0, false}, {0, 0, false}}) {
+    for (const Case c : {Case{1, 1, false},
+                         {5, 1, true},
+                         {6, 2, false},
+                         {29, 2, false},
+                         {30, 2, true},
+                         {31, 3, false},
+                         {130, 6, true},
+                         {131, 0, false},
+                         {0, 0, false}}) {
         const auto e = Episodes::getEpisodeByLevel(c.level);
         EXPECT_EQ(e ? e->episode : 0, c.episode) << c.level;
         EXPECT_EQ(Episodes::isLastEpisodeLevel(c.level), c.last) << c.level;

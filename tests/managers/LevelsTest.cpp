@@ -7,17 +7,18 @@
 using nlohmann::json;
 
 class LevelsTest : public PlayerDataFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerDataFixture::SetUp();
         server = CommandRecorder::install();
     }
     // A level list of two episodes: levels 1-2 in episode 1, 6-7 in episode 2; level 6 won.
     static json levelList(int score = 900) {
-        return json::array({{{"id", 1}, {"episode", 1}},
-                            {{"id", 6}, {"episode", 2}, {"complete", {{"score", score}, {"stars", 2}, {"chest", 0}}}},
-                            {{"id", 2}, {"episode", "1"}},
-                            {{"id", 7}, {"episode", 2}}});
+        return json::array(
+            {{{"id", 1}, {"episode", 1}},
+             {{"id", 6}, {"episode", 2}, {"complete", {{"score", score}, {"stars", 2}, {"chest", 0}}}},
+             {{"id", 2}, {"episode", "1"}},
+             {{"id", 7}, {"episode", 2}}});
     }
     static std::vector<int> ids(int episode) {
         std::vector<int> out;
@@ -71,7 +72,8 @@ TEST_F(LevelsTest, AHeldEpisodeAnswersAtOnceAndAReloadReplacesEverything) {
     server->answer(1, levelList(900));
     EXPECT_EQ(called, 2);
 
-    Levels::loadLevels(2, [&] { ++called; }, true);
+    Levels::loadLevels(
+        2, [&] { ++called; }, true);
     ASSERT_EQ(server->calls.size(), 3u);
     EXPECT_EQ(ids(2), (std::vector<int>{6, 7}));  // held until the answer comes
     server->answer(2, json::array({{{"id", 6}, {"episode", 2}, {"complete", {{"score", 500}}}}}));
@@ -85,8 +87,10 @@ TEST_F(LevelsTest, OverlappingLoadsCallEveryCallbackOnce) {
     Levels::loadLevels(1, {}, true);
     server->answer(0, levelList());
     std::vector<std::string> order;
-    Levels::loadLevels(1, [&] { order.push_back("a"); }, true);
-    Levels::loadLevels(2, [&] { order.push_back("b"); }, true);
+    Levels::loadLevels(
+        1, [&] { order.push_back("a"); }, true);
+    Levels::loadLevels(
+        2, [&] { order.push_back("b"); }, true);
     Levels::loadLevels(5, [&] { order.push_back("c"); });
     ASSERT_EQ(server->calls.size(), 4u);
     EXPECT_EQ(ids(1), (std::vector<int>{1, 2}));  // still the held levels while the loads are under way
@@ -131,7 +135,8 @@ TEST_F(LevelsTest, BadAnswersLeaveTheMapEmptyAndStillCallBack) {
         Levels::loadLevels(1, {}, true);
         server->answer(server->calls.size() - 1, levelList());
         int called = 0;
-        Levels::loadLevels(1, [&] { ++called; }, true);
+        Levels::loadLevels(
+            1, [&] { ++called; }, true);
         server->answer(server->calls.size() - 1, answer);
         EXPECT_EQ(called, 1) << answer.dump();
         EXPECT_TRUE(Levels::levels().empty()) << answer.dump();

@@ -5,7 +5,7 @@
 using nlohmann::json;
 
 class StoreBuysTest : public PlayerDataFixture {
-protected:
+  protected:
     // The shipped store file, its packs in the file's own order.
     static json shippedStore() {
         return json::parse(R"({
@@ -59,7 +59,8 @@ TEST_F(StoreBuysTest, NearestPackToAShortfall) {
     }
 
     // a store whose largest pack is not the one with the largest id still offers the pack that covers
-    StoreBuys::updateStore(json::parse(R"({"fb_products":[{"id":9,"quantity":100},{"id":2,"quantity":150,"bonus":50}]})"));
+    StoreBuys::updateStore(
+        json::parse(R"({"fb_products":[{"id":9,"quantity":100},{"id":2,"quantity":150,"bonus":50}]})"));
     EXPECT_EQ(StoreBuys::getNearCoinsPack(150)->id, 2);
     EXPECT_EQ(StoreBuys::getNearCoinsPack(900)->id, 2);
     EXPECT_EQ(StoreBuys::getNearCoinsPack(50)->id, 9);

@@ -10,7 +10,7 @@
 // A game-server client for tests: keeps every command it is given so the test can look at it and
 // answer it when it likes; or, with answerAtOnce set, answers inside the call as the offline client does.
 class CommandRecorder final : public ServerCommands {
-public:
+  public:
     struct Call {
         std::string cmd;
         nlohmann::json params;
@@ -23,7 +23,8 @@ public:
 
     void callMethod(const std::string& cmd, nlohmann::json params, OnOk onOk, OnFail onFail, bool blockScreen,
                     bool addToken, bool logging) override {
-        calls.push_back({cmd, std::move(params), std::move(onOk), std::move(onFail), blockScreen, addToken, logging});
+        calls.push_back(
+            {cmd, std::move(params), std::move(onOk), std::move(onFail), blockScreen, addToken, logging});
         if (answerAtOnce) answer(calls.size() - 1, *answerAtOnce);
     }
 

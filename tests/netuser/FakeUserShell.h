@@ -8,7 +8,7 @@
 
 // A photo view that writes down what it was asked to do.
 class FakePhotoView final : public UserPhotoView {
-public:
+  public:
     void addPhoto(const Texture& texture) override {
         note("photo");
         shown = texture;
@@ -25,7 +25,7 @@ public:
     std::vector<std::string> calls;
     Texture shown;
 
-private:
+  private:
     void note(const char* what) {
         // A destroyed view must never be touched again.
         calls.push_back(_destroyed ? std::string("AFTER_DESTROY:") + what : std::string(what));
@@ -36,7 +36,7 @@ private:
 // The shell as the player record sees it: the sound manager's calls, a texture registry, photo views
 // and a picture loader whose loads the test finishes by hand.
 class FakeUserShell final : public UserShell {
-public:
+  public:
     struct Load {
         std::string url;
         std::function<void(Picture)> onComplete;
@@ -52,7 +52,8 @@ public:
     }
     Texture addTexture(const std::string& url, const Picture& picture) override {
         ++texturesMade;
-        auto texture = std::make_shared<std::string>("texture of " + *std::static_pointer_cast<const std::string>(picture));
+        auto texture = std::make_shared<std::string>("texture of " +
+                                                     *std::static_pointer_cast<const std::string>(picture));
         return textures[url] = texture;
     }
     void loadPicture(const std::string& url, std::function<void(Picture)> onComplete,
@@ -61,7 +62,9 @@ public:
     }
 
     static Picture picture(const std::string& name) { return std::make_shared<const std::string>(name); }
-    static FakePhotoView& view(const std::shared_ptr<UserPhotoView>& v) { return dynamic_cast<FakePhotoView&>(*v); }
+    static FakePhotoView& view(const std::shared_ptr<UserPhotoView>& v) {
+        return dynamic_cast<FakePhotoView&>(*v);
+    }
 
     int stopAllCalls = 0;
     int playMusicCalls = 0;

@@ -10,13 +10,13 @@
 #include "managers/Levels.h"
 #include "managers/StoreBuys.h"
 #include "net/ServerCommands.h"
-#include "netuser/User.h"
 #include "netuser/FakeUserShell.h"
+#include "netuser/User.h"
 #include "platform/core/Calls.h"
 
 // Every player-data test starts from empty catalogues, stopped clocks, no listeners and a fake shell.
 class PlayerDataFixture : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetAll();
         shell = std::make_shared<FakeUserShell>();
@@ -62,7 +62,7 @@ protected:
     std::vector<std::string> events;
     std::vector<platform::Subscription> subscriptions;
 
-private:
+  private:
     static void resetAll() {
         platform::Clocks::reset();
         User::dispatcher().clear();

@@ -18,7 +18,10 @@ TEST_F(UserMerge, KeysFeedingOneFieldTakeTheLastPresent) {
         {{{"uid", 22}, {"user_id", nullptr}}, "22", "", ""},
         {{{"gender", "male"}, {"sex", 2}}, "", "2", ""},
         {{{"pic_1", "http://a/1"}, {"photo_100", "http://a/100"}}, "", "", "http://a/100"},
-        {{{"photo_50", "http://a/50"}, {"picture", {{"data", {{"url", "https://fb/p"}}}}}}, "", "", "https://fb/p"},
+        {{{"photo_50", "http://a/50"}, {"picture", {{"data", {{"url", "https://fb/p"}}}}}},
+         "",
+         "",
+         "https://fb/p"},
         // a picture without data counts for nothing
         {{{"photo_50", "http://a/50"}, {"picture", "https://fb/p"}}, "", "", "http://a/50"},
         // values that are no text are refused, not written
@@ -36,7 +39,8 @@ TEST_F(UserMerge, KeysFeedingOneFieldTakeTheLastPresent) {
 
 TEST_F(UserMerge, LocaleKeepsOnlyTheKnownLanguage) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"en_US", "en"}, {"ru_RU", "ru"}, {"ru", "ru"}, {"de_DE", "en"}, {"", "en"}, {"ru_", "ru"}, {"_ru", "en"}};
+        {"en_US", "en"}, {"ru_RU", "ru"}, {"ru", "ru"}, {"de_DE", "en"},
+        {"", "en"},      {"ru_", "ru"},   {"_ru", "en"}};
     for (const auto& [locale, lang] : cases) {
         User user;
         user.loadFromObject({{"locale", "ru"}});
@@ -121,14 +125,15 @@ TEST_F(UserMerge, TheLevelMovesTheCurrentEpisodeAndOpensBoosters) {
         std::vector<bool> opened;  // boosters 1, 2, 3
     };
     const std::vector<Case> cases = {
-        {1, 1, {false, false, false}}, {6, 2, {true, false, false}},  {31, 3, {true, true, false}},
+        {1, 1, {false, false, false}}, {6, 2, {true, false, false}}, {31, 3, {true, true, false}},
         {56, 4, {true, true, true}},   {999, 4, {true, true, true}},  // no episode holds it: stays
         {30, 2, {true, false, false}},
     };
     for (const auto& c : cases) {
         user.loadFromObject({{"level", c.level}});
         EXPECT_EQ(Episodes::currentUserEpisode(), c.episode) << c.level;
-        for (int id = 1; id <= 3; ++id) EXPECT_EQ(user.isBoosterOpened(id), c.opened[id - 1]) << c.level << " " << id;
+        for (int id = 1; id <= 3; ++id)
+            EXPECT_EQ(user.isBoosterOpened(id), c.opened[id - 1]) << c.level << " " << id;
         EXPECT_FALSE(user.isBoosterOpened(4));
     }
 }
@@ -172,7 +177,8 @@ TEST_F(UserMerge, FriendRecordsArePassive) {
 
 TEST_F(UserMerge, FriendCompletedLevelSkipsEntriesWithoutAScore) {
     Friend mate;
-    mate.loadFromObject(json::parse(R"({"levels_completed":[{"level_id":4,"score":null},{"level_id":"4","score":900},
+    mate.loadFromObject(
+        json::parse(R"({"levels_completed":[{"level_id":4,"score":null},{"level_id":"4","score":900},
         {"level_id":4,"score":1200},{"level_id":5}]})"));
     const auto level4 = mate.getCompletedLevel(4);
     ASSERT_TRUE(level4);

@@ -7,7 +7,7 @@ using nlohmann::json;
 using Calls = std::vector<std::string>;
 
 class UserPhoto : public PlayerDataFixture {
-protected:
+  protected:
     static std::unique_ptr<Friend> friendWithPhoto(const std::string& url) {
         auto f = std::make_unique<Friend>();
         f->loadFromObject({{"photo_100", url}});
@@ -17,9 +17,9 @@ protected:
 };
 
 TEST_F(UserPhoto, OnlyWebAddressesAreLoaded) {
-    for (const std::string url : {"", "http://vk.example/images/camera_100.png", "https://ok.example/stub_50.gif",
-                                  "/etc/passwd", "file:///home/p.png", "../shared/p.png", "ftp://host/p.png",
-                                  "httpx://host/p.png"}) {
+    for (const std::string url :
+         {"", "http://vk.example/images/camera_100.png", "https://ok.example/stub_50.gif", "/etc/passwd",
+          "file:///home/p.png", "../shared/p.png", "ftp://host/p.png", "httpx://host/p.png"}) {
         auto mate = friendWithPhoto(url);
         auto photo = mate->userpic();
         ASSERT_TRUE(photo);
