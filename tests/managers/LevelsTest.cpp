@@ -152,3 +152,11 @@ TEST_F(LevelsTest, AnAnswerGivenInsideTheCallCallsBackBeforeTheLoadReturns) {
     });
     EXPECT_TRUE(called);
 }
+
+TEST_F(LevelsTest, WithoutAClientTheLoadStillCallsBack) {
+    ServerCommands::install(nullptr);
+    bool called = false;
+    Levels::loadLevels(1, [&] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(Levels::levels().empty());
+}
