@@ -44,7 +44,8 @@ bool readInt(const json& obj, const char* key, int& out) {
         AppLog::tr("[User] loadFromObject :: skipped a bad value of", key);
         return false;
     }
-    out = ConvertHelper::getAsInt(*v);
+    // A switch counts as a number (true is 1), as the servers send "bonus_moves" either way.
+    out = v->is_boolean() ? static_cast<int>(v->get<bool>()) : ConvertHelper::getAsInt(*v);
     return true;
 }
 
