@@ -1,33 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "netuser/PlayerDataFixture.h"
 
 using nlohmann::json;
 
 class StoreBuysTest : public PlayerDataFixture {
   protected:
-    // The shipped store file, its packs in the file's own order.
+    // The store file of the data pack: packs 2 to 6 in the file in rising order, goods 1 to 18.
     static json shippedStore() {
-        return json::parse(R"({
-          "fb_products": [{"id":3,"quantity":60,"bonus":0},{"id":2,"quantity":30,"bonus":0},
-                          {"id":5,"quantity":260,"bonus":20},{"id":4,"quantity":110,"bonus":10},
-                          {"id":6,"quantity":500,"bonus":100}],
-          "products": [
-            {"id":1,"quantity":1,"coins":5,"type":"lives"},{"id":2,"quantity":5,"coins":25,"type":"lives"},
-            {"id":3,"quantity":3,"coins":15,"type":"boosters","booster_id":1},
-            {"id":4,"quantity":5,"coins":25,"type":"boosters","booster_id":1},
-            {"id":5,"quantity":10,"coins":50,"type":"boosters","booster_id":1},
-            {"id":6,"quantity":3,"coins":27,"type":"boosters","booster_id":2},
-            {"id":7,"quantity":5,"coins":45,"type":"boosters","booster_id":2},
-            {"id":8,"quantity":10,"coins":90,"type":"boosters","booster_id":2},
-            {"id":9,"quantity":3,"coins":27,"type":"boosters","booster_id":3},
-            {"id":10,"quantity":5,"coins":45,"type":"boosters","booster_id":3},
-            {"id":11,"quantity":10,"coins":90,"type":"boosters","booster_id":3},
-            {"id":12,"quantity":1,"coins":7,"type":"refresh","booster_id":null},
-            {"id":13,"quantity":5,"coins":5,"type":"moves"},{"id":14,"quantity":10,"coins":15,"type":"moves"},
-            {"id":15,"quantity":15,"coins":5,"type":"seconds"},{"id":16,"quantity":30,"coins":15,"type":"seconds"},
-            {"id":17,"quantity":1,"coins":100,"type":"earn"},{"id":18,"quantity":1,"coins":50,"type":"episodes"}],
-          "fb_products_ios_ru": [{"id":1}]})");
+        std::ifstream in(std::string(MATCH3_SOURCE_DIR) + "/data/settings/store.json");
+        return json::parse(in);
     }
     static std::vector<int> packIds() {
         std::vector<int> ids;
