@@ -1,27 +1,147 @@
 #include "platform/app/Application.h"
 
+#include "AppLog.h"
+#include "platform/display/Disposal.h"
+#include "platform/input/KeyEvent.h"
+
 namespace platform {
 
-Application::Application(const Options& options) {
-    _loop = std::make_unique<FrameLoop>(options.time ? *options.time : _systemTime, options.fps);
+Application::Application(const Options& options) : _time(options.time ? options.time : &_systemTime) {
+    _loop = std::make_unique<FrameLoop>(*_time, options.fps);
     _screen = Screen::open(
         {options.width, options.height, options.headless, options.renderer, options.title, options.vsync});
     if (_screen) _painter = std::make_unique<Painter>(_screen->renderer());
     _stage = std::make_unique<Stage>(options.width, options.height);
+    _touches =
+        std::make_unique<TouchProcessor>(*_stage, [this] { return double(_time->nowMicros()) * 1e-6; });
+    _statsSince = _time->nowMicros();
 }
 
 Application::~Application() {
     // The tree goes before the painter, the painter before the renderer it drew on.
+    _touches.reset();
     _stage.reset();
     _painter.reset();
     _screen.reset();
     _loop.reset();
 }
 
+void Application::run() {
+    while (pollEvents()) {
+        if (_loop->tick() > 0) {
+            if (active()) render();
+        } else {
+            SDL_Delay(Uint32(std::max<int64_t>(1, _loop->microsToNextStep() / 1000)));
+        }
+    }
+}
+
+bool Application::pollEvents() {
+    SDL_Event e;
+    while (!_exit && SDL_PollEvent(&e)) handle(e);
+    return !_exit;
+}
+
+void Application::handle(const SDL_Event& e) {
+    DisposalScope scope;
+    switch (e.type) {
+        case SDL_QUIT:
+            requestExit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setActive(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setActive(true);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    setActive(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    setActive(true);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    resize(e.window.data1, e.window.data2);
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    _touches->cancel();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                backKey(e.key.keysym.sym);
+            else
+                _stage->dispatch(KeyEvent(KeyEvent::Key::Other, e.key.keysym.sym));
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            AppLog::tr("[Application] the GPU context was lost; textures are restored as they are drawn");
+            if (_painter) _painter->loseContext();
+            break;
+        default:
+            pointer(e);
+            break;
+    }
+}
+
+void Application::pointer(const SDL_Event& e) {
+    const float w = float(_stage->stageWidth()), h = float(_stage->stageHeight());
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) _touches->move({float(e.motion.x), float(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                _touches->press({float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                _touches->release({float(e.button.x), float(e.button.y)});
+            break;
+        // One pointer: the first finger down is followed until it lifts, other fingers are ignored.
+        case SDL_FINGERDOWN:
+            if (_finger == -1) {
+                _finger = e.tfinger.fingerId;
+                _touches->press({e.tfinger.x * w, e.tfinger.y * h});
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (e.tfinger.fingerId == _finger) _touches->move({e.tfinger.x * w, e.tfinger.y * h});
+            break;
+        case SDL_FINGERUP:
+            if (e.tfinger.fingerId == _finger) {
+                _finger = -1;
+                _touches->release({e.tfinger.x * w, e.tfinger.y * h});
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void Application::render() {
     if (!_painter) return;
+    const uint64_t start = SDL_GetPerformanceCounter();
     _painter->renderFrame(*_stage);
     _screen->present();
+    _stats.frameMs =
+        double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    _stats.drawCalls = _painter->drawCalls();
+    ++_stats.frames;
+    ++_statsFrames;
+    const int64_t now = _time->nowMicros();
+    if (now - _statsSince >= 1'000'000) {
+        _stats.fps = double(_statsFrames) * 1e6 / double(now - _statsSince);
+        _statsFrames = 0;
+        _statsSince = now;
+    }
 }
 
 bool Application::snapshot(const std::string& path) {
@@ -30,15 +150,44 @@ bool Application::snapshot(const std::string& path) {
     return _painter->savePng(path);
 }
 
+void Application::setActive(bool active) {
+    if (active == _loop->active()) return;
+    _loop->setActive(active);
+    _stage->dispatch(active ? ACTIVATE : DEACTIVATE);
+}
+
 void Application::resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     if (_screen) {
         const bool fresh = _screen->needsNewRendererOnResize();
-        if (fresh) _painter->loseContext();
+        if (fresh) _painter->loseContext();  // while the old renderer still exists
         _screen->resize(width, height);
         if (fresh) _painter->setRenderer(_screen->renderer());
     }
     _stage->setSize(width, height);
+}
+
+bool Application::backKey(int sdlKeycode) {
+    const KeyEvent e(KeyEvent::Key::Back, sdlKeycode);
+    _stage->dispatch(e);
+    if (!e.isDefaultPrevented()) requestExit();
+    return e.isDefaultPrevented();
+}
+
+std::string Application::locale() {
+    std::string out = "en-US";
+    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+        if (list[0].language) {
+            out = list[0].language;
+            if (list[0].country) out += std::string("-") + list[0].country;
+        }
+        SDL_free(list);
+    }
+    return out;
+}
+
+std::string Application::osName() {
+    return SDL_GetPlatform();
 }
 
 }  // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 
@@ -7,14 +9,21 @@
 #include "platform/app/TimeSource.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Stage.h"
+#include "platform/input/TouchProcessor.h"
 
 namespace platform {
 
-// The running application: a screen, the stage drawn on it, and the fixed-step loop whose juggler and
-// runtime queue are the process's clocks while the application lives. Headless applications draw
-// into memory (software) or an offscreen window (OpenGL with SDL_VIDEODRIVER=offscreen).
+// The running application: a screen, the stage drawn on it, the pointer, and the fixed-step loop whose
+// juggler and runtime queue are the process's clocks while the application lives. Headless
+// applications draw into memory (software) or an offscreen window (OpenGL with SDL_VIDEODRIVER=offscreen).
+//
+// The stage hears the application's life: "activate" and "deactivate" (focus and minimising; the
+// global juggler halts while inactive, runtime timers go on), "resize", and "keyDown" (KeyEvent).
 class Application {
   public:
+    static constexpr const char* ACTIVATE = "activate";
+    static constexpr const char* DEACTIVATE = "deactivate";
+
     struct Options {
         int width = 1280;
         int height = 720;
@@ -27,33 +36,69 @@ class Application {
         TimeSource* time = nullptr;
     };
 
+    struct FrameStats {
+        double fps = 0;       // frames drawn in the last whole second
+        double frameMs = 0;   // time the last frame took to draw
+        int drawCalls = 0;    // batches of the last frame
+        uint64_t frames = 0;  // frames drawn so far
+    };
+
     explicit Application(const Options& options);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // False when no screen could be made; the stage and clocks work all the same.
+    // False when no screen could be made; the stage, clocks and touches work all the same.
     bool hasScreen() const { return _screen != nullptr; }
     Stage& stage() { return *_stage; }
     FrameLoop& loop() { return *_loop; }
     Juggler& juggler() { return _loop->juggler(); }
     CallQueue& runtime() { return _loop->runtime(); }
+    TouchProcessor& touches() { return *_touches; }
     Screen* screen() { return _screen.get(); }
     Painter* painter() { return _painter.get(); }
+    TimeSource& time() { return *_time; }
 
+    // Runs until exit is requested: events, due steps, a frame after each step that ran.
+    void run();
+    // Takes every pending SDL event; false once exit has been requested.
+    bool pollEvents();
+    void handle(const SDL_Event& e);
     // Draws the stage (and presents it on a window).
     void render();
     // Draws the stage and writes the frame as a PNG file.
     bool snapshot(const std::string& path);
 
+    bool active() const { return _loop->active(); }
+    void setActive(bool active);
     void resize(int width, int height);
+    bool landscape() const { return _stage->stageWidth() > _stage->stageHeight(); }
+    // Sends the back key to the stage; unless a listener prevents it, exit is requested. Answers
+    // whether a listener prevented it.
+    bool backKey(int sdlKeycode = SDLK_ESCAPE);
+    void requestExit() { _exit = true; }
+    bool exitRequested() const { return _exit; }
+
+    const FrameStats& stats() const { return _stats; }
+    // The system's first preferred locale as "ru-RU" (or "en" without a country); "en-US" when unknown.
+    static std::string locale();
+    static std::string osName();
 
   private:
+    void pointer(const SDL_Event& e);
+
     SystemTime _systemTime;
+    TimeSource* _time;
     std::unique_ptr<FrameLoop> _loop;
     std::unique_ptr<Screen> _screen;
     std::unique_ptr<Painter> _painter;
     std::unique_ptr<Stage> _stage;
+    std::unique_ptr<TouchProcessor> _touches;
+    FrameStats _stats;
+    int64_t _statsSince = 0;
+    uint64_t _statsFrames = 0;
+    SDL_FingerID _finger = -1;
+    bool _exit = false;
 };
 
 }  // namespace platform
