@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Folders.h"
+#include "support/TempDir.h"
+
 TEST(AppLog, LineFormats) {
     struct Case {
         std::string expected;
@@ -41,4 +44,60 @@ TEST(Text, NumberTextFollowsTheScriptRules) {
     for (const auto& [v, s] : cases) EXPECT_EQ(platform::numberText(v), s) << v;
     EXPECT_EQ(platform::numberText(std::nan("")), "NaN");
     EXPECT_EQ(platform::numberText(-1.0 / 0.0), "-Infinity");
+}
+
+TEST(AppLog, ReadsBackThePreviousRunsLog) {
+    const std::string N = AppLog::NEW_LOG;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"no markers here\n", ""},
+        {std::string(AppLog::OLD_LOG) + "\n\nold\n\n" + N + "\n\nline 1\nline 2\n", "\n\nline 1\nline 2\n"},
+        {"a" + N + "first" + N + "second", "first"},
+        {"", ""},
+    };
+    for (const auto& [file, previous] : cases) EXPECT_EQ(AppLog::previousLogIn(file), previous) << file;
+}
+
+TEST(AppLog, InitReadsTheLogFileOfTheDocumentsFolder) {
+    TempDir dir;
+    platform::Folders::setRoot(dir.path());
+    AppLog::setPreviousSessionLog("stale");
+    AppLog::init();
+    EXPECT_EQ(AppLog::previousSessionLog(), "") << "no file: an empty previous log";
+    dir.write(std::string("documents/") + AppLog::FILE_NAME,
+              std::string(AppLog::NEW_LOG) + "\n\n[Root] started \n");
+    AppLog::init();
+    EXPECT_EQ(AppLog::previousSessionLog(), "\n\n[Root] started \n");
+    platform::Folders::reset();
+}
+
+TEST(AppLog, RedactsSecretsInJsonAndQueries) {
+    const nlohmann::json request = {
+        {"cmd", "auth/v2"},
+        {"token", "T0K"},
+        {"params",
+         {{"Access_Token", "A"}, {"sig", "S"}, {"users", {{{"id", 1}, {"session_secret_key", "K"}}}}}},
+        {"signature", {{"nested", "whole value hidden"}}},
+        {"secret", 5},
+    };
+    const nlohmann::json expected = {
+        {"cmd", "auth/v2"},
+        {"token", "***"},
+        {"params",
+         {{"Access_Token", "***"}, {"sig", "***"}, {"users", {{{"id", 1}, {"session_secret_key", "***"}}}}}},
+        {"signature", "***"},
+        {"secret", "***"},
+    };
+    EXPECT_EQ(AppLog::redacted(request), expected);
+    const std::string text = platform::toText(AppLog::redacted(request));
+    for (const char* secret : {"T0K", "\"A\"", "\"S\"", "\"K\"", "whole value"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+
+    const std::pair<std::string, std::string> queries[] = {
+        {"https://api.ok.ru/fb.do?method=users.get&access_token=abc&sig=def#top",
+         "https://api.ok.ru/fb.do?method=users.get&access_token=***&sig=***#top"},
+        {"token=1&level=3", "token=***&level=3"},
+        {"tokens=1&mysig=2", "tokens=1&mysig=2"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : queries) EXPECT_EQ(AppLog::redactedQuery(in), out) << in;
 }

@@ -1,0 +1,65 @@
+#include "managers/Language.h"
+
+#include <cstdlib>
+
+#include "AppLog.h"
+#include "net/LocalConnection.h"
+
+void Language::setSystemLanguage() {
+    setSystemLanguage(systemLocaleName());
+}
+
+void Language::setSystemLanguage(std::string_view systemLocale) {
+    const auto stored = LocalConnection::loadData(LocalConnection::LOCAL_LANGUAGE);
+    if (stored.is_string() && !stored.get_ref<const std::string&>().empty()) {
+        _lang = stored.get<std::string>();
+        return;
+    }
+    if (systemLocale == "ru-RU" || systemLocale == "uk-UA" || systemLocale == "be-BY") _lang = LANG_RU;
+}
+
+std::string Language::systemLocaleName() {
+    const char* raw = nullptr;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* v = std::getenv(var); v && *v) {
+            raw = v;
+            break;
+        }
+    }
+    if (!raw) return {};
+    std::string name(raw);
+    name = name.substr(0, name.find_first_of(".@"));
+    for (char& c : name)
+        if (c == '_') c = '-';
+    return name;
+}
+
+void Language::setNewLanguage(std::string_view code) {
+    _lang = std::string(code);
+    LocalConnection::saveData(LocalConnection::LOCAL_LANGUAGE, _lang);
+}
+
+void Language::init(const nlohmann::json& table) {
+    if (table.is_object()) {
+        _langJson = table;
+    } else {
+        if (!table.is_null())
+            AppLog::tr("[Language] init :: the text table is not an object; texts show their keys");
+        _langJson = nlohmann::json::object();
+    }
+}
+
+std::string Language::getString(std::string_view key) {
+    auto it = _langJson.find(key);
+    if (it == _langJson.end()) return "{" + std::string(key) + "}";
+    return it->is_string() ? it->get<std::string>() : platform::toText(*it);
+}
+
+bool Language::hasString(std::string_view key) {
+    return _langJson.contains(key);
+}
+
+void Language::reset() {
+    _lang = LANG_EN;
+    _langJson = nlohmann::json::object();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+// The texts: the current language, its text table and the text of a key.
+class Language {
+  public:
+    static constexpr const char* LANG_EN = "en";
+    static constexpr const char* LANG_RU = "ru";
+
+    static const std::string& lang() { return _lang; }
+    static bool isInternationale() { return _lang != LANG_RU; }
+
+    // The stored choice, else Russian for the system locales "ru-RU", "uk-UA" and "be-BY", else English.
+    static void setSystemLanguage();
+    static void setSystemLanguage(std::string_view systemLocale);
+    // The system's locale name in the form "ru-RU", from LC_ALL, LC_MESSAGES or LANG ("ru_RU.UTF-8").
+    static std::string systemLocaleName();
+
+    static void setNewLanguage(std::string_view code);
+    // The text table: a flat object of key -> text; anything else gives an empty table.
+    static void init(const nlohmann::json& table);
+    static std::string getString(std::string_view key);
+    static bool hasString(std::string_view key);
+
+    static void reset();  // English, empty table; for tests
+
+  private:
+    static inline std::string _lang = LANG_EN;
+    static inline nlohmann::json _langJson = nlohmann::json::object();
+};

@@ -1,0 +1,29 @@
+#include "platform/core/Folders.h"
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+std::filesystem::path& overrideRoot() {
+    static std::filesystem::path root;
+    return root;
+}
+}  // namespace
+
+std::filesystem::path Folders::data() {
+    if (!overrideRoot().empty()) return overrideRoot();
+    // XDG: a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
+        return std::filesystem::path(x) / "match3";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/match3";
+    return std::filesystem::temp_directory_path() / "match3";
+}
+
+void Folders::setRoot(std::filesystem::path root) {
+    overrideRoot() = std::move(root);
+}
+void Folders::reset() {
+    overrideRoot().clear();
+}
+
+}  // namespace platform
