@@ -16,6 +16,30 @@
 namespace {
 constexpr int MAX_COLOURS = static_cast<int>(StaticData::SPEAKS_LIST_TYPE.size());
 
+// The quota that counts the pieces of a kind in and out. A chest closes the gate when it is
+// placed and is counted off nowhere.
+struct KindQuota {
+    int kind;
+    void (*placed)();
+    void (*left)();
+};
+constexpr KindQuota KIND_QUOTAS[] = {
+    {StaticData::SPEAK_KIND_CHEST, ChestHelper::addChest, nullptr},
+    {StaticData::SPEAK_KIND_BARREL, BarrelHelper::addBarrel, BarrelHelper::removeBarrel},
+    {StaticData::SPEAK_KIND_TROLLEY, TrolleyHelper::addTrolley, TrolleyHelper::removeTrolley},
+    {StaticData::SPEAK_KIND_GEM, GemHelper::addGem, GemHelper::removeGem},
+    {StaticData::SPEAK_KIND_SANDSTONE, SandstoneHelper::addSand, SandstoneHelper::removeSand},
+    {StaticData::SPEAK_KIND_PLASTICBOX, BoxHelper::addBox, BoxHelper::removeBox},
+};
+
+const KindQuota* quotaOfKind(int kind) {
+    // Plain pieces are by far the most written: they have no quota.
+    if (kind == StaticData::SPEAK_KIND_NORMAL) return nullptr;
+    for (const KindQuota& q : KIND_QUOTAS)
+        if (q.kind == kind) return &q;
+    return nullptr;
+}
+
 // A fixed start code that names a kind without its colour: the generator gives it one.
 bool isColourlessKind(int code) {
     return code % 10 == 0 && code != StaticData::SPEAK_KIND_PRISM;
@@ -220,50 +244,12 @@ void GenerateLevels::incSpeckNewColors(int colour) {
 }
 
 void GenerateLevels::checkAddSpecks(int i, int j) {
-    switch (StaticData::isKind(getSpeck(i, j))) {
-        case StaticData::SPEAK_KIND_CHEST:
-            ChestHelper::addChest();
-            break;
-        case StaticData::SPEAK_KIND_BARREL:
-            BarrelHelper::addBarrel();
-            break;
-        case StaticData::SPEAK_KIND_TROLLEY:
-            TrolleyHelper::addTrolley();
-            break;
-        case StaticData::SPEAK_KIND_GEM:
-            GemHelper::addGem();
-            break;
-        case StaticData::SPEAK_KIND_SANDSTONE:
-            SandstoneHelper::addSand();
-            break;
-        case StaticData::SPEAK_KIND_PLASTICBOX:
-            BoxHelper::addBox();
-            break;
-        default:
-            break;
-    }
+    if (const KindQuota* q = quotaOfKind(StaticData::isKind(getSpeck(i, j)))) q->placed();
 }
 
 void GenerateLevels::checkRemoveSpecks(int i, int j) {
-    switch (StaticData::isKind(getSpeck(i, j))) {
-        case StaticData::SPEAK_KIND_BARREL:
-            BarrelHelper::removeBarrel();
-            break;
-        case StaticData::SPEAK_KIND_TROLLEY:
-            TrolleyHelper::removeTrolley();
-            break;
-        case StaticData::SPEAK_KIND_GEM:
-            GemHelper::removeGem();
-            break;
-        case StaticData::SPEAK_KIND_SANDSTONE:
-            SandstoneHelper::removeSand();
-            break;
-        case StaticData::SPEAK_KIND_PLASTICBOX:
-            BoxHelper::removeBox();
-            break;
-        default:
-            break;
-    }
+    const KindQuota* q = quotaOfKind(StaticData::isKind(getSpeck(i, j)));
+    if (q && q->left) q->left();
 }
 
 void GenerateLevels::destroy() {
