@@ -64,8 +64,8 @@ class User {
     void setLevel(int value);
     void setSound(bool value);
     void setMusic(bool value);
-    virtual void setLifes(int value);
-    virtual void setRecoveryLifeTime(int seconds);
+    void setLifes(int value);
+    void setRecoveryLifeTime(int seconds);
 
     // For booster ids 1 to 3, a key "booster_<id>" sets that count; one event when any was present.
     void updateBoostersCount(const nlohmann::json& obj);
