@@ -6,8 +6,9 @@
 #include "netuser/UserPhotoView.h"
 
 // What the player record asks of the application shell: the sound manager, photo views, the texture
-// registry and the picture loader. The shell installs its own at start; until then (and in tests
-// after reset) a shell that has none of them stands in: no sounds stop, and userpic gives no view.
+// registry and the picture loader. The calls here reach the sound manager and the media loader;
+// photo views and the texture registry come with the UI kit, which installs a shell that adds them
+// (until then userpic gives no view). Tests install a fake.
 class UserShell {
   public:
     using Picture = std::shared_ptr<const void>;
@@ -15,9 +16,9 @@ class UserShell {
 
     virtual ~UserShell() = default;
 
-    virtual void stopAllSounds() {}
+    virtual void stopAllSounds();
     // The sound manager starts or stops the music by the device's music setting.
-    virtual void playMusic() {}
+    virtual void playMusic();
 
     virtual std::shared_ptr<UserPhotoView> newPhotoView() { return nullptr; }
     // The texture registered under the address, or none.
@@ -25,10 +26,8 @@ class UserShell {
     // Makes a texture of the picture (no mipmaps, re-uploaded from the picture after a loss of the
     // GPU context), registers it under the address and gives it.
     virtual Texture addTexture(const std::string& url, const Picture& picture) { return nullptr; }
-    // Loads a picture over the network. onComplete gets the picture, or none when what arrived is not
-    // a picture; onError runs when the load fails. Exactly one of them runs, at most once.
+    // Loads a picture from a web address. onComplete gets the picture (a platform::Bitmap), or none
+    // when what arrived is not a picture; onError runs when the load fails. One of them runs, once.
     virtual void loadPicture(const std::string& url, std::function<void(Picture)> onComplete,
-                             std::function<void()> onError) {
-        if (onError) onError();
-    }
+                             std::function<void()> onError);
 };
