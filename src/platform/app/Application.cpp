@@ -10,7 +10,10 @@ Application::Application(const Options& options) : _time(options.time ? options.
     _loop = std::make_unique<FrameLoop>(*_time, options.fps);
     _screen = Screen::open(
         {options.width, options.height, options.headless, options.renderer, options.title, options.vsync});
-    if (_screen) _painter = std::make_unique<Painter>(_screen->renderer());
+    if (_screen) {
+        _painter = std::make_unique<Painter>(_screen->renderer());
+        Painter::setCurrent(_painter.get());
+    }
     _stage = std::make_unique<Stage>(options.width, options.height);
     _touches =
         std::make_unique<TouchProcessor>(*_stage, [this] { return double(_time->nowMicros()) * 1e-6; });

@@ -14,17 +14,45 @@ namespace platform {
 namespace {
 constexpr size_t MAX_BATCH_VERTICES = 4 * 4096;
 
-SDL_Color vertexColor(uint32_t rgb, float alpha) {
-    return {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), uint8_t(std::lround(alpha * 255))};
+Painter* g_current = nullptr;
+
+SDL_Color vertexColor(uint32_t rgb, float alpha, bool premultiplied) {
+    const float k = premultiplied ? alpha : 1;
+    return {uint8_t(std::lround(float(rgb >> 16 & 0xff) * k)),
+            uint8_t(std::lround(float(rgb >> 8 & 0xff) * k)), uint8_t(std::lround(float(rgb & 0xff) * k)),
+            uint8_t(std::lround(alpha * 255))};
+}
+
+SDL_BlendMode custom(SDL_BlendFactor src, SDL_BlendFactor dst, SDL_BlendFactor srcA, SDL_BlendFactor dstA) {
+    return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, srcA, dstA, SDL_BLENDOPERATION_ADD);
+}
+
+bool takesCustomBlend(SDL_Renderer* r) {
+    if (!r) return false;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!t) return false;
+    const bool ok =
+        SDL_SetTextureBlendMode(t, custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                          SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA)) == 0;
+    SDL_DestroyTexture(t);
+    return ok;
 }
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
+Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer), _customBlend(takesCustomBlend(renderer)) {
     _vertices.reserve(MAX_BATCH_VERTICES);
     _indices.reserve(MAX_BATCH_VERTICES / 4 * 6);
 }
 
+Painter* Painter::current() {
+    return g_current;
+}
+void Painter::setCurrent(Painter* painter) {
+    g_current = painter;
+}
+
 Painter::~Painter() {
+    if (g_current == this) g_current = nullptr;
     auto all = _uploaded;
     for (TextureData* d : all) d->releaseGpu();
 }
@@ -32,6 +60,7 @@ Painter::~Painter() {
 void Painter::setRenderer(SDL_Renderer* renderer) {
     loseContext();
     _renderer = renderer;
+    _customBlend = takesCustomBlend(renderer);
 }
 
 void Painter::renderFrame(const Stage& stage) {
@@ -52,9 +81,16 @@ void Painter::begin(uint32_t clearRgba) {
     _clips.clear();
     _clipEmpty = false;
     SDL_RenderSetClipRect(_renderer, nullptr);
+    clearTo(clearRgba);
+}
+
+void Painter::clearTo(uint32_t rgba) {
+    float r = float(rgba >> 24), g = float(rgba >> 16 & 0xff), b = float(rgba >> 8 & 0xff);
+    const float a = float(rgba & 0xff);
+    if (_intoPremultiplied) r *= a / 255, g *= a / 255, b *= a / 255;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, uint8_t(clearRgba >> 24), uint8_t(clearRgba >> 16),
-                           uint8_t(clearRgba >> 8), uint8_t(clearRgba));
+    SDL_SetRenderDrawColor(_renderer, uint8_t(std::lround(r)), uint8_t(std::lround(g)),
+                           uint8_t(std::lround(b)), uint8_t(a));
     SDL_RenderClear(_renderer);
 }
 
@@ -80,16 +116,25 @@ void Painter::draw(const DisplayObject& obj) {
 }
 
 SDL_BlendMode Painter::sdlBlend() const {
-    return _batchBlend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const bool add = _batchBlend == BlendMode::Add;
+    if (!_customBlend || (!_batchPremultiplied && !_intoPremultiplied))
+        return add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // Premultiplied sources add their colour as it is; straight ones are multiplied by their alpha.
+    // A premultiplied target keeps its alpha as coverage.
+    const SDL_BlendFactor src = _batchPremultiplied ? SDL_BLENDFACTOR_ONE : SDL_BLENDFACTOR_SRC_ALPHA;
+    if (add) return custom(src, SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE);
+    return custom(src, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
+                  SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
 }
 
-void Painter::batch(SDL_Texture* texture, const SDL_Vertex (&v)[4]) {
+void Painter::batch(SDL_Texture* texture, bool premultiplied, const SDL_Vertex (&v)[4]) {
     if (_clipEmpty) return;
     if (!_vertices.empty() &&
         (texture != _batchTexture || _blend != _batchBlend || _vertices.size() + 4 > MAX_BATCH_VERTICES))
         flush();
     _batchTexture = texture;
     _batchBlend = _blend;
+    _batchPremultiplied = premultiplied;
     const int base = int(_vertices.size());
     _vertices.insert(_vertices.end(), v, v + 4);
     for (int i : {0, 1, 2, 1, 3, 2}) _indices.push_back(base + i);
@@ -109,14 +154,14 @@ void Painter::flush() {
 }
 
 void Painter::drawQuad(float width, float height, uint32_t rgb) {
-    const SDL_Color c = vertexColor(rgb, _alpha);
+    const SDL_Color c = vertexColor(rgb, _alpha, false);
     const Point p0 = _matrix.apply({0, 0}), p1 = _matrix.apply({width, 0}), p2 = _matrix.apply({0, height}),
                 p3 = _matrix.apply({width, height});
     const SDL_Vertex v[4] = {{{p0.x, p0.y}, c, {0, 0}},
                              {{p1.x, p1.y}, c, {0, 0}},
                              {{p2.x, p2.y}, c, {0, 0}},
                              {{p3.x, p3.y}, c, {0, 0}}};
-    batch(nullptr, v);
+    batch(nullptr, false, v);
 }
 
 void Painter::drawTexture(const Texture& texture, float width, float height, uint32_t rgb) {
@@ -138,12 +183,13 @@ void Painter::drawTexture(const Texture& texture, float width, float height, uin
     // holds the picture a quarter turn clockwise, so the picture's top edge is the region's right edge.
     SDL_FPoint tl{u0, v0}, tr{u1, v0}, bl{u0, v1}, br{u1, v1};
     if (turned) tl = {u1, v0}, tr = {u1, v1}, bl = {u0, v0}, br = {u0, v1};
-    const SDL_Color c = vertexColor(rgb, _alpha);
+    const bool pre = d->premultiplied && _customBlend;
+    const SDL_Color c = vertexColor(rgb, _alpha, pre);
     const Point p0 = _matrix.apply({l, t}), p1 = _matrix.apply({rr, t}), p2 = _matrix.apply({l, b}),
                 p3 = _matrix.apply({rr, b});
     const SDL_Vertex v[4] = {
         {{p0.x, p0.y}, c, tl}, {{p1.x, p1.y}, c, tr}, {{p2.x, p2.y}, c, bl}, {{p3.x, p3.y}, c, br}};
-    batch(gpu, v);
+    batch(gpu, pre, v);
 }
 
 void Painter::pushClip(const Rect& local) {
@@ -179,7 +225,7 @@ SDL_Texture* Painter::gpuTexture(TextureData& d) {
     if (d.disposed) return nullptr;
     if (d.gpu && d.owner == this) return d.gpu;
     if (d.gpu) d.releaseGpu();  // uploaded by another painter
-    if (d.pixels.empty() && d.restore) {
+    if (d.pixels.empty() && d.restore && !d.target) {
         Texture handle = Texture::ofBase(d);
         d.restore(handle);
     }
@@ -208,7 +254,54 @@ SDL_Texture* Painter::gpuTexture(TextureData& d) {
     d.owner = this;
     d.lost = false;
     _uploaded.insert(&d);
-    return t;
+    if (d.target) {
+        d.premultiplied = _customBlend;
+        drawInto(d, nullptr, {}, true, 0);
+        if (d.restore) {
+            Texture handle = Texture::ofBase(d);
+            d.restore(handle);
+        }
+    }
+    return d.gpu;
+}
+
+bool Painter::drawInto(TextureData& target, const DisplayObject* obj, const Matrix& matrix, bool clear,
+                       uint32_t clearRgba) {
+    if (!target.target) return false;
+    flush();
+    SDL_Texture* gpu = target.gpu && target.owner == this ? target.gpu : gpuTexture(target);
+    if (!gpu) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    const Matrix savedMatrix = _matrix;
+    const float savedAlpha = _alpha;
+    const BlendMode savedBlend = _blend;
+    const bool savedInto = _intoPremultiplied, savedEmpty = _clipEmpty;
+    auto savedClips = std::move(_clips);
+    _clips.clear();
+    _clipEmpty = false;
+    SDL_SetRenderTarget(_renderer, gpu);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _intoPremultiplied = target.premultiplied;
+    if (clear) clearTo(clearRgba);
+    if (obj && obj->visible() && obj->alpha() > 0) {
+        _matrix = matrix;
+        _alpha = obj->alpha();
+        _blend = obj->blendMode() == BlendMode::Auto ? BlendMode::Normal : obj->blendMode();
+        obj->render(*this);
+        flush();
+    }
+    SDL_SetRenderTarget(_renderer, previous);
+    _matrix = savedMatrix;
+    _alpha = savedAlpha;
+    _blend = savedBlend;
+    _intoPremultiplied = savedInto;
+    _clips = std::move(savedClips);
+    _clipEmpty = savedEmpty;
+    if (!_clips.empty() && !_clipEmpty)
+        SDL_RenderSetClipRect(_renderer, &_clips.back());
+    else
+        SDL_RenderSetClipRect(_renderer, nullptr);
+    return true;
 }
 
 void Painter::loseContext() {

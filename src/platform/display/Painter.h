@@ -46,6 +46,14 @@ class Painter {
     const Matrix& matrix() const { return _matrix; }
     void flush();
 
+    // Draws into a render target: the object (when given) with the given transform, after clearing
+    // to clearRgba when asked. False when the target cannot be made.
+    bool drawInto(TextureData& target, const DisplayObject* obj, const Matrix& matrix, bool clear,
+                  uint32_t clearRgba);
+    // The painter of the running application, for render textures drawn outside a frame.
+    static Painter* current();
+    static void setCurrent(Painter* painter);
+
     // A frame as straight RGBA rows, read from the renderer's current target.
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool savePng(const std::string& path);
@@ -60,8 +68,9 @@ class Painter {
   private:
     void begin(uint32_t clearRgba);
     void end();
-    void batch(SDL_Texture* texture, const SDL_Vertex (&v)[4]);
+    void batch(SDL_Texture* texture, bool premultiplied, const SDL_Vertex (&v)[4]);
     SDL_BlendMode sdlBlend() const;
+    void clearTo(uint32_t rgba);
 
     SDL_Renderer* _renderer;
     std::unordered_set<TextureData*> _uploaded;
@@ -69,6 +78,11 @@ class Painter {
     std::vector<int> _indices;
     SDL_Texture* _batchTexture = nullptr;
     BlendMode _batchBlend = BlendMode::Normal;
+    bool _batchPremultiplied = false;
+    // Drawing into a render target of premultiplied content.
+    bool _intoPremultiplied = false;
+    // The renderer takes the custom blend modes that premultiplied content needs (not the software one).
+    bool _customBlend = false;
     Matrix _matrix;
     float _alpha = 1;
     BlendMode _blend = BlendMode::Normal;

@@ -79,6 +79,17 @@ Texture Texture::fromPixels(int width, int height, const void* pixels, int pitch
     return t;
 }
 
+Texture Texture::target(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    Texture t;
+    t._base = std::make_shared<TextureData>();
+    t._base->width = width;
+    t._base->height = height;
+    t._base->target = true;
+    t._region = {0, 0, float(width), float(height)};
+    return t;
+}
+
 Texture Texture::fromSurface(SDL_Surface* surface) {
     std::vector<uint8_t> px;
     int w = 0, h = 0;

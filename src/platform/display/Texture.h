@@ -36,6 +36,8 @@ class Texture {
     // After a context loss the file is read again.
     static Texture fromFile(const std::string& path);
     static Texture fromSurface(SDL_Surface* surface);
+    // A GPU-only texture to draw into (see RenderTexture); transparent until drawn.
+    static Texture target(int width, int height);
     // A part of a texture: region is in the parent's own pixels (its region's top-left is 0, 0).
     static Texture sub(const Texture& parent, Rect region, std::optional<Rect> frame = std::nullopt,
                        bool rotated = false);

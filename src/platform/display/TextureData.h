@@ -24,7 +24,8 @@ struct TextureData : std::enable_shared_from_this<TextureData> {
     bool disposed = false;
     // A render target: drawn into on the GPU, so there are no pixels to upload again.
     bool target = false;
-    uint32_t clearColor = 0;
+    // Colours are stored multiplied by alpha (render targets on renderers that can blend them so).
+    bool premultiplied = false;
 
     SDL_Texture* gpu = nullptr;
     Painter* owner = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/app/TimeSource.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
+#include "platform/display/RenderTexture.h"
 
 using namespace platform;
 
@@ -174,4 +175,59 @@ TEST(Texture, PremultipliedWordsAndTrimmedTurnedRegions) {
     EXPECT_EQ(turned.width(), 8);
     EXPECT_EQ(turned.height(), 4);
     EXPECT_FALSE(Texture::fromFile("/no/such/picture.png"));
+}
+
+TEST_F(HeadlessApp, RenderTextureHoldsWhatWasDrawnIntoIt) {
+    RenderTexture canvas(16, 16);
+    Quad square(8, 8, 0xff0000);
+    square.setPosition(4, 4);
+    ASSERT_TRUE(canvas.clear(0x0000ffff));
+    ASSERT_TRUE(canvas.draw(square));
+    // Drawn a second time elsewhere, without the object's own transform.
+    ASSERT_TRUE(canvas.draw(square, Matrix{1, 0, 0, 1, 12, 12}));
+
+    auto* shown = app.stage().addChild(std::make_unique<Image>(canvas.texture()));
+    shown->setPosition(10, 10);
+    app.render();
+    const Frame f(app);
+    EXPECT_EQ(f.at(10 + 1, 10 + 1), (Rgb{0, 0, 255}));
+    EXPECT_EQ(f.at(10 + 6, 10 + 6), (Rgb{255, 0, 0}));
+    EXPECT_EQ(f.at(10 + 13, 10 + 13), (Rgb{255, 0, 0}));
+    EXPECT_EQ(f.at(10 + 13, 10 + 3), (Rgb{0, 0, 255}));
+    EXPECT_EQ(f.at(5, 5), (Rgb{0, 0, 0}));
+
+    // A lost context clears it; its restore routine may draw it again.
+    int redraws = 0;
+    Texture t = canvas.texture();
+    t.setRestore([&](Texture&) {
+        ++redraws;
+        canvas.clear(0x00ff00ff);
+    });
+    app.painter()->loseContext();
+    app.render();
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(Frame(app).at(10 + 6, 10 + 6), (Rgb{0, 255, 0}));
+}
+
+// Where the renderer can blend premultiplied content, a half-transparent stroke drawn into a render
+// texture looks the same as when drawn straight onto the stage.
+TEST(RenderTextureOnOpenGL, HalfTransparentContentBlendsLikeDirectDrawing) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "Mesa's GL stack leaks under the leak checker, with stacks too short to suppress";
+#endif
+    ManualTime time;
+    Application app(
+        {.width = 32, .height = 16, .headless = true, .renderer = RendererKind::OpenGL, .time = &time});
+    if (!app.hasScreen() || app.screen()->software()) GTEST_SKIP() << "no OpenGL renderer here";
+    RenderTexture canvas(16, 16);
+    Quad half(16, 16, 0xffffff);
+    half.setAlpha(0.5f);
+    ASSERT_TRUE(canvas.draw(half));
+    app.stage().addChild(std::make_unique<Image>(canvas.texture()));
+    app.stage().addChild(std::make_unique<Quad>(16.f, 16.f, 0xffffff))->setAlpha(0.5f);
+    app.stage().childAt(1)->setX(16);
+    app.painter()->renderFrame(app.stage());  // read before presenting: a swap leaves the buffer undefined
+    const Frame f(app);
+    EXPECT_NEAR(f.at(4, 4)[0], f.at(20, 4)[0], 2);
+    EXPECT_NEAR(f.at(4, 4)[0], 128, 2);
 }
