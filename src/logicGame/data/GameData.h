@@ -1,0 +1,375 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "logicGame/StaticData.h"
+#include "logicGame/data/elements/CellData.h"
+#include "logicGame/data/elements/CellInfo.h"
+#include "logicGame/data/elements/DeletedInfo.h"
+#include "logicGame/data/elements/SlowpokeBomb.h"
+#include "logicGame/data/elements/SpeckData.h"
+#include "logicGame/data/elements/TrackStep.h"
+#include "logicGame/data/helpers/AncillaryData.h"
+#include "logicGame/data/helpers/MovesCounterHelper.h"
+#include "logicGame/data/helpers/PacksSpecksToDelete.h"
+#include "logicGame/event/FieldEvent.h"
+#include "logicGame/event/LogicGameEvent.h"
+#include "platform/core/Calls.h"
+#include "platform/core/EventDispatcher.h"
+
+class GenerateLevels;
+class LevelInfoData;
+
+// The board model of one level play. Built from the level record wrapper, stepped through a move by
+// the turn controller, read and followed by the board view. It draws nothing: the controller learns
+// its next state and the view learns prism packs and combos from the events sent on the model; every
+// change of one piece or cell goes out on the static dispatchers of SpeckData and CellData.
+//
+// The model works in rows and columns; everything outside it speaks in cell numbers (i * cols + j).
+// Its operations live in one file per concern:
+//   GameData.cpp          set-up, state, primitives, accessors, swap, teardown
+//   GameDataMatches.cpp   run scans, labels, special pieces
+//   GameDataRemoval.cpp   removal rule, protections, layer hits, blasts, dynamites
+//   GameDataScore.cpp     removal and conversion records and their points
+//   GameDataPacks.cpp     the resolution step and the playback of its delete packs
+//   GameDataGravity.cpp   falls, portals, spawns, rails and trolleys
+//   GameDataSpread.cpp    spreading layers and unblocking
+//   GameDataMoves.cpp     possible moves, hints and reshuffle
+//   GameDataBoosters.cpp  boosters, awards, fuses, dynamites' second blast, end-of-level bombs
+class GameData {
+  public:
+    // Width of the border of -2 before the board; the border after it is twice as wide, so every
+    // scan that reads up to three positions beyond an edge stays inside the stored map.
+    static constexpr int FENCE = 3;
+
+    // Blast patterns.
+    static constexpr int RULE_NEAR = 0;
+    static constexpr int RULE_UP = 1;
+    static constexpr int RULE_DOWN = 2;
+    static constexpr int RULE_LEFT = 3;
+    static constexpr int RULE_RIGHT = 4;
+    static constexpr int RULE_NEAR2 = 5;
+    static constexpr int RULE_ALL = 6;
+
+    // The four neighbour offsets (row, column): up, down, right, left.
+    using Offset = std::pair<int, int>;
+    static constexpr std::array<Offset, 4> listSmallIndex = {{{-1, 0}, {1, 0}, {0, 1}, {0, -1}}};
+
+    using CellList = std::vector<CellData*>;
+    // Every possible move: runs a swap would complete, pairs of neighbouring bombs or strips, and
+    // prisms beside a piece.
+    struct PossibleCombinations {
+        std::vector<CellList> runMoves;
+        std::vector<CellList> bombPairs;
+        std::vector<CellList> prismMoves;
+    };
+
+    using LogicDispatcher = platform::EventDispatcher<LogicGameEvent, LogicGameEvent::Type>;
+    using FieldDispatcher = platform::EventDispatcher<FieldEvent, FieldEvent::Type>;
+
+    // Kind predicates shared by every concern of the model.
+    static constexpr bool isNormalKind(int code) {
+        const int k = StaticData::isKind(code);
+        return k == StaticData::SPEAK_KIND_NORMAL || k == StaticData::SPEAK_KIND_CHEST ||
+               k == StaticData::SPEAK_KIND_BARREL || k == StaticData::SPEAK_KIND_GEM ||
+               k == StaticData::SPEAK_KIND_PLASTICBOX;
+    }
+    static constexpr bool isSimpleBomb(int code) {
+        const int k = StaticData::isKind(code);
+        return k == StaticData::SPEAK_KIND_BOMB || k == StaticData::SPEAK_KIND_STRIP_H ||
+               k == StaticData::SPEAK_KIND_STRIP_V || k == StaticData::SPEAK_KIND_PRISM;
+    }
+    static constexpr bool isStrip(int code) {
+        const int k = StaticData::isKind(code);
+        return k == StaticData::SPEAK_KIND_STRIP_H || k == StaticData::SPEAK_KIND_STRIP_V;
+    }
+    static constexpr bool isBomb(int code) { return StaticData::isKind(code) == StaticData::SPEAK_KIND_BOMB; }
+    static constexpr bool isPrism(int code) { return code == StaticData::SPEAK_KIND_PRISM; }
+    static constexpr bool isTrolley(int code) { return code == StaticData::SPEAK_KIND_TROLLEY; }
+    static constexpr bool isSand(int code) { return code == StaticData::SPEAK_KIND_SANDSTONE; }
+    static constexpr bool isDynamit(int code) {
+        return StaticData::isKind(code) == StaticData::SPEAK_KIND_DYNAMITE;
+    }
+    // Two pieces of one colour. Codes that are no piece (0, -1 and the border's -2) match nothing.
+    static constexpr bool sameColor(int code1, int code2) {
+        auto colourless = [](int c) { return c <= 0 || isTrolley(c) || isSand(c) || isDynamit(c); };
+        return !colourless(code1) && !colourless(code2) &&
+               StaticData::isColor(code1) == StaticData::isColor(code2);
+    }
+
+    // ---- Life -------------------------------------------------------------------------------------
+    // Keeps a reference to the wrapper, which must outlive the model (the level screen holds both).
+    explicit GameData(LevelInfoData& levelInfo);
+    ~GameData();
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    // Teardown: resets the quota keepers, drops the static dispatchers and the board, and cancels
+    // every delayed call and pending callback the model handed out. Safe to call twice.
+    void destroy();
+
+    // ---- Read accessors ----------------------------------------------------------------------------
+    int rows() const { return _rows; }
+    int cols() const { return _cols; }
+    bool onBoard(int i, int j) const { return i >= 0 && j >= 0 && i < _rows && j < _cols; }
+    // The cell, or null off the board.
+    CellData* getCell(int i, int j) { return onBoard(i, j) ? &_fieldOfCells[cellIndex(i, j)] : nullptr; }
+    const CellData* getCell(int i, int j) const {
+        return onBoard(i, j) ? &_fieldOfCells[cellIndex(i, j)] : nullptr;
+    }
+    // The cell of a number of this board, or null.
+    CellData* getCellByNumber(int cellNumber) {
+        return cellNumber >= 0 && cellNumber < _rows * _cols ? &_fieldOfCells[static_cast<size_t>(cellNumber)]
+                                                             : nullptr;
+    }
+    const std::deque<SpeckData>& specks() const { return _fieldOfSpecks; }
+    // The record of a piece id, or null for an id that names no record.
+    SpeckData* speck(int id) {
+        return id >= 0 && static_cast<size_t>(id) < _fieldOfSpecks.size()
+                   ? &_fieldOfSpecks[static_cast<size_t>(id)]
+                   : nullptr;
+    }
+    const SpeckData* speck(int id) const { return const_cast<GameData*>(this)->speck(id); }
+    int lengthListSpeak() const { return static_cast<int>(_fieldOfSpecks.size()); }
+    // The code map: -2 outside the board (also beyond the stored border), -1 a cell without a piece,
+    // 0 a cell that has had no place for a piece, else the piece code.
+    int mapCode(int i, int j) const { return inMap(i, j) ? _map[mapIndex(i, j)] : OUTSIDE; }
+    const CellInfo& cellInfo(int i, int j) const {
+        return inMap(i, j) ? _mapCellInfo[mapIndex(i, j)] : _outsideInfo;
+    }
+    int countCombo() const { return _countCombo; }
+    CellData* activePrism() const { return _activePrism; }
+    const PacksSpecksToDelete& delPacks() const { return _delPacks; }
+    LevelInfoData& levelInfo() const { return *_levelInfo; }
+    MovesCounterHelper* infoMoves() const { return _infoMoves.get(); }
+
+    // Events sent on the model: the controller's next state and new piece records, prism blasts and
+    // combos.
+    LogicDispatcher& logicEvents() { return _logicEvents; }
+    FieldDispatcher& fieldEvents() { return _fieldEvents; }
+
+    // ---- Swap (GameData.cpp) -----------------------------------------------------------------------
+    // The player's swap of the piece on cellNumber1 onto its neighbour cellNumber2. Answers
+    // stCHANGE (true) or stNOCHANGE (false) by event before it returns.
+    bool changePlace(int cellNumber1, int cellNumber2);
+    // Whether swapping the two cells' pieces is allowed.
+    bool isChangePlace(int i1, int j1, int i2, int j2) const;
+
+    // ---- Resolution step (GameDataPacks.cpp) -------------------------------------------------------
+    // One resolution step; the swapped cells are marked active, entries below 0 are ignored.
+    void deleteGroupsCollection(std::span<const int> cellNumbers = {});
+
+    // ---- Fall tracks (GameDataGravity.cpp) ---------------------------------------------------------
+    // The tracks of the last fall computation, played by the board view; the controller clears them.
+    std::vector<TrackStep> allTracks;
+    // The step being filled.
+    TrackStep currentTracks;
+
+    // ---- Possible moves and reshuffle (GameDataMoves.cpp) ------------------------------------------
+    // One possible move for the hint, runs preferred; empty when none exists.
+    CellList getRandomPossibleCombination();
+    PossibleCombinations getPossibleCombinations();
+    void remix();
+
+    // ---- Boosters, awards, fuses, dynamites, end-of-level bombs (GameDataBoosters.cpp) -------------
+    void applyBooster(int cellId, int boosterId);
+    void applyAwardForSecondaryTask(int cellId, int awardId, bool isLast);
+    // Turns the cell's piece into the kind in its colour; the cell number, or -1.
+    int updateSpeckToBomb(int cellId, int kind);
+    CellList getRandomNormalCells(int n);
+    CellList getAllCellsByType(int kind);
+    bool hasBombs() const;
+    void addAndBlowBombs(int n);
+    // The fuse tick: the first barrel whose fuse reached 0, if any.
+    std::optional<MovesCounterHelper::EndGameCounter> checkEndGameCounters();
+    bool hasActiveDynamites() const { return !_slowpokeBombs.empty(); }
+    void explodeDynamites();
+
+  private:
+    friend struct GameDataTestPeer;  // tests reach the private steps through it
+
+    static constexpr int OUTSIDE = -2;
+
+    // ---- Layout of the flat maps ---------------------------------------------------------------------
+    size_t cellIndex(int i, int j) const { return static_cast<size_t>(i * _cols + j); }
+    int mapStride() const { return _cols + 3 * FENCE; }
+    bool inMap(int i, int j) const {
+        return i >= -FENCE && j >= -FENCE && i < _rows + 2 * FENCE && j < _cols + 2 * FENCE;
+    }
+    size_t mapIndex(int i, int j) const {
+        return static_cast<size_t>((i + FENCE) * mapStride() + (j + FENCE));
+    }
+    // The scratch record of a position; beyond the stored border a throwaway record, so that a write
+    // there has no effect.
+    CellInfo& info(int i, int j) {
+        if (inMap(i, j)) return _mapCellInfo[mapIndex(i, j)];
+        _outsideInfo = CellInfo{};
+        return _outsideInfo;
+    }
+    int cellNumber(int i, int j) const { return i * _cols + j; }
+
+    // ---- Set-up (GameData.cpp) -----------------------------------------------------------------------
+    void initLevel();
+    void initOtherFieldParams();
+    void createEmptyField();
+    void linkPortals();
+
+    // ---- Primitives (GameData.cpp) -------------------------------------------------------------------
+    void changeMaps(int i, int j, int code);
+    void updateMaps(int i, int j);
+    void replaceSpeckOnMap(int i1, int j1, int i2, int j2);
+    void createSpeck(int id, int code, CellData& cell);
+    void putSpeck(int id, CellData& cell);
+    void putCommunicationBombs(int i, int j, int code, int colour = -1);
+    void dispatchState(int state, int idCell1 = -1, int idCell2 = -1);
+
+    // ---- Swap (GameData.cpp) -------------------------------------------------------------------------
+    struct SwapWindow;
+    bool isCanGroup(const SwapWindow& copy, int i, int j) const;
+    void applyPairRules(int i1, int j1, int i2, int j2);
+
+    // ---- Runs and special pieces (GameDataMatches.cpp) -----------------------------------------------
+    bool findGroupCollection();
+    bool findNearColSome(int column);
+    bool findNearRowSome(int row);
+    void markRun(int i, int j, int length, bool vertical);
+    void convertSpecksToBombs();
+    bool putBombs(int i, int j, int code);
+    bool putBombIfAlone(int i, int j, int code);
+    bool canPutBomb(int i, int j) const;
+    void addBombOnMap(int i, int j, int code);
+    void markMapDeletedSpecks(int i, int j, int code);
+    void putPrismaCell(int i, int j);
+    // The position takes part in no run.
+    bool speckNotInvolved(int i, int j) const;
+
+    // ---- Removal, layer hits and blasts (GameDataRemoval.cpp) ----------------------------------------
+    void deleteCell(int i, int j, bool force = false);
+    bool checkSpeckNoDelete(int i, int j);
+    bool speckLifeRemoved(int i, int j);
+    SpeckData* getSpeckData(int i, int j);
+    void convertGemToNormal(int i, int j);
+    void convertBoxToSpeck(int i, int j, int dropId);
+    void convertBoxToStopper(int i, int j, int layerCode);
+    bool cellBlowUpThings(int i, int j);
+    void blowUp(int i, int j);
+    void addSpeckAfterBlow(int i, int j);
+    void sendBahNearCells(int i, int j);
+    void deleteSpeck(int i, int j);
+    void conversionDeleteCell(int i, int j, int code);
+    void putAddCell(int i, int j, int code, bool forceNew = false);
+    void detonateBomb(int i, int j, int code);
+    void kindBombFirstBlowUpNow(int i, int j, int code);
+    void setDeletePartCellsRule(int i, int j, int rule, int di = 0, int dj = 0);
+    void sendDelete(int ti, int tj, int oi, int oj);
+    // kinds: none for the plain prism, one for the prism bomb, two for the prism split.
+    void setDeletePartCellsOneColors(int i, int j, std::span<const int> kinds);
+    SlowpokeBomb& createSlowpokeBomb(int id, int speckId, int code, int colour);
+
+    // ---- Records and points (GameDataScore.cpp) ------------------------------------------------------
+    DeletedInfo getPlayedOperationInfo(const CellData& cell, const CellInfo& info, int code,
+                                       bool conversion = false);
+    int getScore(const CellInfo& info, int code);
+    static int getScoreForSpeck(int kind);
+
+    // ---- Resolution step and playback (GameDataPacks.cpp) --------------------------------------------
+    void markSpecksToDelete();
+    void clearMapCellInfo();
+    void finishCollectioning();
+    void deleteNextPack();
+    void deletePackSpecks(const std::vector<DeletedInfo>& records);
+    void deleteSpecks(const std::vector<DeletedInfo>& records);
+    void convertOrRemoveSpeck(const DeletedInfo& record);
+    void deletePrismaPack(std::vector<DeletedInfo> records);
+
+    // ---- Falls, portals, spawns, rails and trolleys (GameDataGravity.cpp) ----------------------------
+    void fullDown();
+    void checkDeleteTrolleys();
+    int findEmptySpeckVector(int code, bool forceNew = false);
+    void trackSpeck(int fromI, int fromJ, int toI, int toJ, bool portal = false);
+    void trackNewSpeck(int i, int j, int spawnRow);
+    bool trolleyMoved();
+    bool canCellMove(int i, int j) const;
+    bool cellWaitSpeck(int i, int j) const;
+    bool isCellStopper(int i, int j) const;
+    void changePlaceSpeck(int fromI, int fromJ, int toI, int toJ);
+    // The rail paths of the trolleys, built from the cell grid at the end of set-up.
+    void initRailPaths();
+
+    // ---- Spreading layers (GameDataSpread.cpp) -------------------------------------------------------
+    void generateElements();
+    bool propGenerate(int i, int j, int code);
+    bool generateTileNearTile(std::span<const Offset> offsets, int code);
+    void unblockSomeCells();
+
+    // ---- Possible moves and reshuffle (GameDataMoves.cpp) --------------------------------------------
+    using CodeWindow5 = std::array<int, 25>;  // rows i-2..i+2, columns j-2..j+2, row-major
+    CellList getCombination(int i1, int j1, int i2, int j2);
+    CellList getBombCombination(int i1, int j1, int i2, int j2);
+    CellList getPrizmaCombination(int i1, int j1, int i2, int j2);
+    CellList findCombinationFrom(const CodeWindow5& window, int i, int j, int i2, int j2);
+    // An entry of a reshuffle pattern: a collected cell (its index) or a position on the board.
+    struct RemixEntry {
+        int collected = -1;
+        StaticData::CellIJ at{-1, -1};
+    };
+    std::vector<RemixEntry> getCells100(const std::vector<StaticData::CellIJ>& collected, size_t k,
+                                        int colour);
+    int getEmptyCellInIdxArr(const std::vector<StaticData::CellIJ>& collected, int i, int j) const;
+
+    // ---- Boosters, awards, fuses, dynamites, end-of-level bombs (GameDataBoosters.cpp) ---------------
+    void applyHamsterBooster(int cellId, int combinationId);
+    void applyOldManBooster(int combinationId);
+    void applyCatBooster(int cellId, int combinationId);
+    void addNextBomb(CellList cells);
+
+    // ---- Delayed calls and callbacks handed out (GameData.cpp) ---------------------------------------
+    // A call on the global clock that teardown cancels.
+    void callLater(double seconds, std::function<void()> fn);
+    // A callback for others to call later (the prism pack's); inert after teardown.
+    template <class F>
+    auto guarded(F f) const {
+        return _life.guard(std::move(f));
+    }
+
+    // ---- State ---------------------------------------------------------------------------------------
+    LevelInfoData* _levelInfo;
+    std::unique_ptr<GenerateLevels> generateLevel;
+    // The cells, row-major: the cell (i, j) is at i * cols + j, which is also its number.
+    std::vector<CellData> _fieldOfCells;
+    // Every piece record of the play, by id; only grows, and records keep their addresses.
+    std::deque<SpeckData> _fieldOfSpecks;
+    // The code map and the scratch records, over rows -FENCE .. rows + 2 * FENCE - 1 and the same for
+    // columns, row-major.
+    std::vector<int> _map;
+    std::vector<CellInfo> _mapCellInfo;
+    CellInfo _outsideInfo;
+    int _rows = 0;
+    int _cols = 0;
+    AncillaryData anc;
+    int _countCombo = 0;
+    PacksSpecksToDelete _delPacks;
+    std::vector<SlowpokeBomb> _slowpokeBombs;  // armed dynamites
+    std::vector<SlowpokeBomb> _newSlowpokes;   // made since the last fall computation
+    CellData* _activePrism = nullptr;
+    std::unique_ptr<MovesCounterHelper> _infoMoves;
+    // Fall computation: whether a blast happened since the last one, the diagonal preference per
+    // blocking position (-1 undrawn, 0 left first, 1 right first; row-major over the board) and the
+    // new pieces per column.
+    bool _waitBombBlows = false;
+    std::vector<int8_t> _queueDir;
+    std::vector<int> _prevNewCountDowns;
+
+    LogicDispatcher _logicEvents;
+    FieldDispatcher _fieldEvents;
+    platform::LifeToken _life;
+    std::vector<platform::CallHandle> _calls;
+    bool _destroyed = false;
+};

@@ -1,0 +1,232 @@
+#include "logicGame/data/GameData.h"
+#include "platform/core/Random.h"
+
+// Runs of three or more, the labels they leave, and the special pieces the labels ask for.
+
+bool GameData::speckNotInvolved(int i, int j) const {
+    const int code = mapCode(i, j);
+    if (isTrolley(code) || isDynamit(code) || isSand(code) || isPrism(code)) return true;
+    const CellData* cell = getCell(i, j);
+    if (cell && !cell->used()) return true;
+    return cellInfo(i, j).prismMarked;
+}
+
+bool GameData::findGroupCollection() {
+    // Columns first, so the vertical runs get the lower combination ids.
+    bool found = false;
+    for (int j = _cols - 1; j >= 0; --j) found = findNearColSome(j) || found;
+    for (int i = _rows - 1; i >= 0; --i) found = findNearRowSome(i) || found;
+    return found;
+}
+
+bool GameData::findNearColSome(int j) {
+    bool found = false;
+    int i = _rows - 1;
+    while (i > 1) {
+        int step = 1;
+        const int code = mapCode(i, j);
+        const bool bottomEnd =
+            !speckNotInvolved(i, j) && (!sameColor(mapCode(i + 1, j), code) || speckNotInvolved(i + 1, j));
+        if (bottomEnd) {
+            int length = 1;
+            while (length < _rows && sameColor(mapCode(i - length, j), code) &&
+                   !speckNotInvolved(i - length, j))
+                ++length;
+            step = length;
+            if (length >= 3) {
+                markRun(i - length + 1, j, length, true);
+                found = true;
+            }
+        }
+        i -= step;
+    }
+    return found;
+}
+
+bool GameData::findNearRowSome(int i) {
+    bool found = false;
+    int j = _cols - 1;
+    while (j > 1) {
+        int step = 1;
+        const int code = mapCode(i, j);
+        const bool rightEnd =
+            !speckNotInvolved(i, j) && (!sameColor(mapCode(i, j + 1), code) || speckNotInvolved(i, j + 1));
+        if (rightEnd) {
+            int length = 1;
+            while (length < _cols && sameColor(mapCode(i, j - length), code) &&
+                   !speckNotInvolved(i, j - length))
+                ++length;
+            step = length;
+            if (length >= 3) {
+                markRun(i, j - length + 1, length, false);
+                found = true;
+            }
+        }
+        j -= step;
+    }
+    return found;
+}
+
+// Labels the run that starts at (i, j) (its top or left cell).
+void GameData::markRun(int i, int j, int length, bool vertical) {
+    const int id = anc.nextIdCombination();
+    const int digit = length == 3   ? CellInfo::DEL_NORMAL
+                      : length == 4 ? (vertical ? CellInfo::DEL_STRIP_V_UNIT : CellInfo::DEL_STRIP_H_UNIT)
+                                    : CellInfo::DEL_PRISM_UNIT;
+    for (int k = 0; k < length; ++k) {
+        CellInfo& ci = vertical ? info(i + k, j) : info(i, j + k);
+        ci.label += digit;
+        if (vertical) {
+            ci.rowStart = k;
+            ci.rowCount = length - 1;
+        } else {
+            ci.colStart = k;
+            ci.colCount = length - 1;
+        }
+        ci.kindCombination = 0;
+        ci.idCombination = id;
+    }
+    // The middle of a run of three carries the run's bonus.
+    if (length == 3) (vertical ? info(i + 1, j) : info(i, j + 1)).kindCombination = 1;
+}
+
+void GameData::convertSpecksToBombs() {
+    // A crossing lies above or left of the last cells of its runs, so it is decided first.
+    for (int i = 0; i < _rows; ++i) {
+        for (int j = 0; j < _cols; ++j) {
+            const CellInfo& ci = info(i, j);
+            if (ci.label == CellInfo::DEL_NO) continue;
+            const int colour = StaticData::isColor(mapCode(i, j));
+            switch (ci.kindBomb()) {
+                case CellInfo::PUT_PRISM:
+                    putBombs(i, j, StaticData::SPEAK_KIND_PRISM);
+                    break;
+                case CellInfo::PUT_PRISM_ALONE:
+                    putBombIfAlone(i, j, StaticData::SPEAK_KIND_PRISM);
+                    break;
+                case CellInfo::PUT_BOMB:
+                    putBombs(i, j, colour + StaticData::SPEAK_KIND_BOMB);
+                    break;
+                case CellInfo::PUT_STRIPH_ALONE:
+                    putBombIfAlone(i, j, colour + StaticData::SPEAK_KIND_STRIP_H);
+                    break;
+                case CellInfo::PUT_STRIPV_ALONE:
+                    putBombIfAlone(i, j, colour + StaticData::SPEAK_KIND_STRIP_V);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+}
+
+bool GameData::canPutBomb(int i, int j) const {
+    const int code = mapCode(i, j);
+    return code > 0 && StaticData::isKind(code) == StaticData::SPEAK_KIND_NORMAL;
+}
+
+bool GameData::putBombs(int i, int j, int code) {
+    auto placeAt = [&](int pi, int pj) {
+        addBombOnMap(pi, pj, code);
+        info(pi, pj).clear();
+        return true;
+    };
+    if (canPutBomb(i, j)) return placeAt(i, j);
+
+    // Another plain cell of the runs, tried from a random offset; the tries wrap from the run's
+    // last cell to its first and leave one offset untried.
+    const CellInfo ci = info(i, j);
+    if (ci.rowStart >= 0) {
+        const int top = i - ci.rowStart;
+        int r = platform::Random::nextInt(ci.rowCount);
+        for (int n = 0; n < ci.rowCount; ++n, ++r) {
+            if (r > ci.rowCount) r = 0;
+            if (canPutBomb(top + r, j)) return placeAt(top + r, j);
+        }
+    }
+    if (ci.colStart >= 0) {
+        const int left = j - ci.colStart;
+        int r = platform::Random::nextInt(ci.colCount);
+        for (int n = 0; n < ci.colCount; ++n, ++r) {
+            if (r > ci.colCount) r = 0;
+            if (canPutBomb(i, left + r)) return placeAt(i, left + r);
+        }
+    }
+    return false;
+}
+
+bool GameData::putBombIfAlone(int i, int j, int code) {
+    const CellInfo ci = info(i, j);
+    if (ci.hasBomb()) return false;  // a crossing already made this run's piece
+
+    // The piece goes to the swapped cell of the run when the walk from the run's start meets it,
+    // else to the run's middle; a run with no plain piece before that point makes none.
+    if (ci.rowStart >= 0) {
+        const int top = i - ci.rowStart;
+        bool plain = false;
+        int active = -1;
+        for (int k = 0; k <= ci.rowCount; ++k) {
+            plain = plain || canPutBomb(top + k, j);
+            if (info(top + k, j).active) {
+                active = top + k;
+                break;
+            }
+        }
+        if (plain) return putBombs(active >= 0 ? active : i - (ci.rowCount >> 1), j, code);
+    }
+    if (ci.colStart >= 0) {
+        const int left = j - ci.colStart;
+        bool plain = false;
+        int active = -1;
+        for (int k = 0; k <= ci.colCount; ++k) {
+            plain = plain || canPutBomb(i, left + k);
+            if (info(i, left + k).active) {
+                active = left + k;
+                break;
+            }
+        }
+        if (!plain) return false;
+        return putBombs(i, active >= 0 ? active : j - (ci.colCount >> 1), code);
+    }
+    return false;
+}
+
+void GameData::addBombOnMap(int i, int j, int code) {
+    conversionDeleteCell(i, j, code);
+    markMapDeletedSpecks(i, j, code);
+    cellBlowUpThings(i, j);
+    sendBahNearCells(i, j);
+}
+
+void GameData::markMapDeletedSpecks(int i, int j, int code) {
+    CellInfo& ci = info(i, j);
+    const int id = ci.idCombination;
+    ci.kindCombination = StaticData::isKind(code);
+    ci.setBomb();
+    const int rowStart = ci.rowStart, rowCount = ci.rowCount;
+    const int colStart = ci.colStart, colCount = ci.colCount;
+    auto mark = [&](CellInfo& run) {
+        run.idCombination = id;
+        run.kindCombination = 0;
+        run.setBomb();
+    };
+    if (rowStart >= 0)
+        for (int k = 0; k <= rowCount; ++k) mark(info(i - rowStart + k, j));
+    if (colStart >= 0)
+        for (int k = 0; k <= colCount; ++k) mark(info(i, j - colStart + k));
+}
+
+void GameData::putPrismaCell(int i, int j) {
+    const int code = mapCode(i, j);
+    if (code <= 0) return;  // no piece to turn into a prism
+    const int colour = StaticData::isColor(code);
+    if (isStrip(code)) {
+        putCommunicationBombs(i, j, StaticData::SPEAK_KIND_PRISM_SPLIT, colour);
+    } else if (isBomb(code)) {
+        putCommunicationBombs(i, j, StaticData::SPEAK_KIND_PRISM_BOMB, colour);
+    } else if (isPrism(code)) {
+        putCommunicationBombs(i, j, StaticData::SPEAK_KIND_PRISM_PRISM);
+    } else if (isNormalKind(code)) {
+        putCommunicationBombs(i, j, StaticData::SPEAK_KIND_PRISM, colour);
+    }
+}
