@@ -235,7 +235,7 @@ void GameData::putCommunicationBombs(int i, int j, int code, int colour) {
     CellInfo& ci = info(i, j);
     ci.label = CellInfo::DEL_NORMAL;
     ci.idCombination = anc.nextIdCombination();
-    ci.kindCombination = StaticData::isKind(code);
+    ci.kindCombination = SpeckCodes::kind(code);
     if (colour != -1) ci.color = colour;
     if (code == StaticData::SPEAK_KIND_PRISM || code == StaticData::SPEAK_KIND_PRISM_BOMB ||
         code == StaticData::SPEAK_KIND_PRISM_SPLIT)
@@ -268,8 +268,8 @@ struct GameData::SwapWindow {
 bool GameData::isChangePlace(int i1, int j1, int i2, int j2) const {
     const int code1 = mapCode(i1, j1);
     const int code2 = mapCode(i2, j2);
-    if (StaticData::isColor(code1) == StaticData::SPEAKS_TYPE_HAVE_NOT_COLOR ||
-        StaticData::isColor(code2) == StaticData::SPEAKS_TYPE_HAVE_NOT_COLOR)
+    if (SpeckCodes::color(code1) == StaticData::SPEAKS_TYPE_HAVE_NOT_COLOR ||
+        SpeckCodes::color(code2) == StaticData::SPEAKS_TYPE_HAVE_NOT_COLOR)
         return true;
     if (isTrolley(code1) || isSand(code1) || isTrolley(code2) || isSand(code2)) return false;
     if (isSimpleBomb(code1) && isSimpleBomb(code2)) return true;
@@ -352,8 +352,8 @@ void GameData::applyPairRules(int i1, int j1, int i2, int j2) {
     // so at most one rule acts.
     const int a = mapCode(i1, j1);
     const int b = mapCode(i2, j2);
-    const int colourA = StaticData::isColor(a);
-    const int colourB = StaticData::isColor(b);
+    const int colourA = SpeckCodes::color(a);
+    const int colourB = SpeckCodes::color(b);
     if (isStrip(a) && isStrip(b)) {
         changeMaps(i1, j1, colourA);
         putCommunicationBombs(i2, j2, StaticData::SPEAK_KIND_STRIP_HV + colourB);
@@ -369,10 +369,10 @@ void GameData::applyPairRules(int i1, int j1, int i2, int j2) {
         const int kind =
             isStrip(partner) ? StaticData::SPEAK_KIND_PRISM_SPLIT : StaticData::SPEAK_KIND_PRISM_BOMB;
         if (prismFirst) {
-            putCommunicationBombs(i1, j1, kind, StaticData::isColor(partner));
+            putCommunicationBombs(i1, j1, kind, SpeckCodes::color(partner));
             info(i2, j2).prismMarked = true;
         } else {
-            putCommunicationBombs(i2, j2, kind, StaticData::isColor(partner));
+            putCommunicationBombs(i2, j2, kind, SpeckCodes::color(partner));
             info(i1, j1).prismMarked = true;
         }
     } else if (isPrism(a) && isPrism(b)) {

@@ -19,6 +19,7 @@
 #include "logicGame/data/helpers/AncillaryData.h"
 #include "logicGame/data/helpers/MovesCounterHelper.h"
 #include "logicGame/data/helpers/PacksSpecksToDelete.h"
+#include "logicGame/data/helpers/SpeckCodes.h"
 #include "logicGame/event/FieldEvent.h"
 #include "logicGame/event/LogicGameEvent.h"
 #include "platform/core/Calls.h"
@@ -76,32 +77,32 @@ class GameData {
 
     // Kind predicates shared by every concern of the model.
     static constexpr bool isNormalKind(int code) {
-        const int k = StaticData::isKind(code);
+        const int k = SpeckCodes::kind(code);
         return k == StaticData::SPEAK_KIND_NORMAL || k == StaticData::SPEAK_KIND_CHEST ||
                k == StaticData::SPEAK_KIND_BARREL || k == StaticData::SPEAK_KIND_GEM ||
                k == StaticData::SPEAK_KIND_PLASTICBOX;
     }
     static constexpr bool isSimpleBomb(int code) {
-        const int k = StaticData::isKind(code);
+        const int k = SpeckCodes::kind(code);
         return k == StaticData::SPEAK_KIND_BOMB || k == StaticData::SPEAK_KIND_STRIP_H ||
                k == StaticData::SPEAK_KIND_STRIP_V || k == StaticData::SPEAK_KIND_PRISM;
     }
     static constexpr bool isStrip(int code) {
-        const int k = StaticData::isKind(code);
+        const int k = SpeckCodes::kind(code);
         return k == StaticData::SPEAK_KIND_STRIP_H || k == StaticData::SPEAK_KIND_STRIP_V;
     }
-    static constexpr bool isBomb(int code) { return StaticData::isKind(code) == StaticData::SPEAK_KIND_BOMB; }
+    static constexpr bool isBomb(int code) { return SpeckCodes::kind(code) == StaticData::SPEAK_KIND_BOMB; }
     static constexpr bool isPrism(int code) { return code == StaticData::SPEAK_KIND_PRISM; }
     static constexpr bool isTrolley(int code) { return code == StaticData::SPEAK_KIND_TROLLEY; }
     static constexpr bool isSand(int code) { return code == StaticData::SPEAK_KIND_SANDSTONE; }
     static constexpr bool isDynamit(int code) {
-        return StaticData::isKind(code) == StaticData::SPEAK_KIND_DYNAMITE;
+        return SpeckCodes::kind(code) == StaticData::SPEAK_KIND_DYNAMITE;
     }
     // Two pieces of one colour. Codes that are no piece (0, -1 and the border's -2) match nothing.
     static constexpr bool sameColor(int code1, int code2) {
         auto colourless = [](int c) { return c <= 0 || isTrolley(c) || isSand(c) || isDynamit(c); };
         return !colourless(code1) && !colourless(code2) &&
-               StaticData::isColor(code1) == StaticData::isColor(code2);
+               SpeckCodes::color(code1) == SpeckCodes::color(code2);
     }
 
     // ---- Life -------------------------------------------------------------------------------------

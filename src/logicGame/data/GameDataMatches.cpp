@@ -96,7 +96,7 @@ void GameData::convertSpecksToBombs() {
         for (int j = 0; j < _cols; ++j) {
             const CellInfo& ci = info(i, j);
             if (ci.label == CellInfo::DEL_NO) continue;
-            const int colour = StaticData::isColor(mapCode(i, j));
+            const int colour = SpeckCodes::color(mapCode(i, j));
             switch (ci.kindBomb()) {
                 case CellInfo::PUT_PRISM:
                     putBombs(i, j, StaticData::SPEAK_KIND_PRISM);
@@ -122,7 +122,7 @@ void GameData::convertSpecksToBombs() {
 
 bool GameData::canPutBomb(int i, int j) const {
     const int code = mapCode(i, j);
-    return code > 0 && StaticData::isKind(code) == StaticData::SPEAK_KIND_NORMAL;
+    return code > 0 && SpeckCodes::kind(code) == StaticData::SPEAK_KIND_NORMAL;
 }
 
 bool GameData::putBombs(int i, int j, int code) {
@@ -201,7 +201,7 @@ void GameData::addBombOnMap(int i, int j, int code) {
 void GameData::markMapDeletedSpecks(int i, int j, int code) {
     CellInfo& ci = info(i, j);
     const int id = ci.idCombination;
-    ci.kindCombination = StaticData::isKind(code);
+    ci.kindCombination = SpeckCodes::kind(code);
     ci.setBomb();
     const int rowStart = ci.rowStart, rowCount = ci.rowCount;
     const int colStart = ci.colStart, colCount = ci.colCount;
@@ -219,7 +219,7 @@ void GameData::markMapDeletedSpecks(int i, int j, int code) {
 void GameData::putPrismaCell(int i, int j) {
     const int code = mapCode(i, j);
     if (code <= 0) return;  // no piece to turn into a prism
-    const int colour = StaticData::isColor(code);
+    const int colour = SpeckCodes::color(code);
     if (isStrip(code)) {
         putCommunicationBombs(i, j, StaticData::SPEAK_KIND_PRISM_SPLIT, colour);
     } else if (isBomb(code)) {

@@ -46,7 +46,7 @@ void GameData::conversionDeleteCell(int i, int j, int code) {
     }
     changeMaps(i, j, code);
     CellInfo& ci = info(i, j);
-    ci.kindCombination = StaticData::isKind(code);
+    ci.kindCombination = SpeckCodes::kind(code);
     _delPacks.addSpeckToCurrentPack(getPlayedOperationInfo(*cell, ci, code, true));
 }
 

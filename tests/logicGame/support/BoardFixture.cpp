@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "logicGame/data/businessLogic/GenerateLevels.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "platform/core/Calls.h"
 
@@ -143,6 +144,10 @@ std::string infoText(const GameData& game, int CellInfo::*field) {
     for (int i = 0; i < game.rows(); ++i) {
         for (int j = 0; j < game.cols(); ++j) {
             const int code = game.mapCode(i, j);
+            if (code != GameDataTestPeer::generator(game).getSpeck(i, j))
+                return ::testing::AssertionFailure()
+                       << "cell (" << i << ", " << j << ") has code " << code << " and the generator's code "
+                       << GameDataTestPeer::generator(game).getSpeck(i, j);
             const int id = game.getCell(i, j)->speckId;
             const SpeckData* s = game.speck(id);
             if (code <= 0 && id != -1)

@@ -60,8 +60,8 @@ class TestBoard {
 std::string boardText(const GameData& game);
 // One field of every board cell's scratch record, "." where it holds its cleared value.
 std::string infoText(const GameData& game, int CellInfo::*field);
-// The model's invariants between two operations: a cell whose code is above 0 points at a record
-// of that code standing on it, any other cell points at none.
+// The model's invariants between two operations: the code map mirrors the generator's codes, a cell
+// whose code is above 0 points at a record of that code standing on it, any other cell at none.
 ::testing::AssertionResult boardInvariants(const GameData& game);
 // A grid in its canonical form (cells separated by one blank, one line per row), for comparing a
 // hand-written grid with a printed one.
@@ -97,4 +97,5 @@ struct GameDataTestPeer {
     static void changeMaps(GameData& g, int i, int j, int code) { g.changeMaps(i, j, code); }
     static void clearMapCellInfo(GameData& g) { g.clearMapCellInfo(); }
     static int nextIdCombination(GameData& g) { return g.anc.nextIdCombination(); }
+    static const GenerateLevels& generator(const GameData& g) { return *g.generateLevel; }
 };

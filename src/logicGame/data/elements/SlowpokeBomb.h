@@ -1,5 +1,5 @@
 #pragma once
-#include "logicGame/StaticData.h"
+#include "logicGame/data/helpers/SpeckCodes.h"
 
 // A dynamite left by a bomb that went off, waiting for its second blast after the next fall.
 struct SlowpokeBomb {
@@ -8,5 +8,5 @@ struct SlowpokeBomb {
     int type = -1;            // its code, dynamite + colour
     int colorExplosion = -1;  // the blast colour of the second blast
 
-    int kind() const { return StaticData::isKind(type); }
+    int kind() const { return SpeckCodes::kind(type); }
 };
