@@ -8,9 +8,9 @@
 #include "logicGame/data/helpers/AddMovesHelper.h"
 #include "logicGame/data/helpers/BarrelHelper.h"
 #include "logicGame/data/helpers/BoxHelper.h"
-#include "logicGame/data/helpers/ChestHelper.h"
 #include "logicGame/data/helpers/GemHelper.h"
 #include "logicGame/data/helpers/SandstoneHelper.h"
+#include "logicGame/data/helpers/SpawnQuotas.h"
 #include "logicGame/data/helpers/TrolleyHelper.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "logicGame/manager/GameControllerMath3.h"
@@ -50,13 +50,7 @@ void GameData::destroy() {
         _infoMoves.reset();
     }
     // A level without one of the spawn configurations must never inherit it from this one.
-    TrolleyHelper::destroy();
-    ChestHelper::destroy();
-    GemHelper::destroy();
-    SandstoneHelper::destroy();
-    AddMovesHelper::destroy();
-    BoxHelper::destroy();
-    BarrelHelper::destroy();
+    SpawnQuotas::destroyAll();
 
     SpeckData::destroyDispatcher();
     CellData::destroyStatic();
@@ -117,13 +111,7 @@ void GameData::initLevel() {
 
 void GameData::initOtherFieldParams() {
     // Every keeper starts from nothing, so only the configurations of this level are in force.
-    TrolleyHelper::destroy();
-    BarrelHelper::destroy();
-    GemHelper::destroy();
-    BoxHelper::destroy();
-    SandstoneHelper::destroy();
-    AddMovesHelper::destroy();
-    ChestHelper::destroy();
+    SpawnQuotas::destroyAll();
 
     const LevelInfoData& level = *_levelInfo;
     if (const nlohmann::json* conf = level.trolleyConf()) TrolleyHelper::initRails(*conf);

@@ -240,6 +240,7 @@ class GameData {
     bool findGroupCollection();
     bool findNearColSome(int column);
     bool findNearRowSome(int row);
+    bool findRunsInLine(int line, bool vertical);
     void markRun(int i, int j, int length, bool vertical);
     void convertSpecksToBombs();
     bool putBombs(int i, int j, int code);

@@ -20,49 +20,36 @@ bool GameData::findGroupCollection() {
 }
 
 bool GameData::findNearColSome(int j) {
-    bool found = false;
-    int i = _rows - 1;
-    while (i > 1) {
-        int step = 1;
-        const int code = mapCode(i, j);
-        const bool bottomEnd =
-            !speckNotInvolved(i, j) && (!sameColor(mapCode(i + 1, j), code) || speckNotInvolved(i + 1, j));
-        if (bottomEnd) {
-            int length = 1;
-            while (length < _rows && sameColor(mapCode(i - length, j), code) &&
-                   !speckNotInvolved(i - length, j))
-                ++length;
-            step = length;
-            if (length >= 3) {
-                markRun(i - length + 1, j, length, true);
-                found = true;
-            }
-        }
-        i -= step;
-    }
-    return found;
+    return findRunsInLine(j, true);
 }
 
 bool GameData::findNearRowSome(int i) {
+    return findRunsInLine(i, false);
+}
+
+// The runs of one column (vertical) or row, scanned from the bottom or the right end: a position
+// where a run ends counts its run towards the top or left and the scan skips over it.
+bool GameData::findRunsInLine(int line, bool vertical) {
+    const int size = vertical ? _rows : _cols;
+    auto at = [&](int k) { return vertical ? std::pair(k, line) : std::pair(line, k); };
+    auto code = [&](int k) { return vertical ? mapCode(k, line) : mapCode(line, k); };
+    auto outOfRuns = [&](int k) { return vertical ? speckNotInvolved(k, line) : speckNotInvolved(line, k); };
     bool found = false;
-    int j = _cols - 1;
-    while (j > 1) {
+    int k = size - 1;
+    while (k > 1) {
         int step = 1;
-        const int code = mapCode(i, j);
-        const bool rightEnd =
-            !speckNotInvolved(i, j) && (!sameColor(mapCode(i, j + 1), code) || speckNotInvolved(i, j + 1));
-        if (rightEnd) {
+        const int c = code(k);
+        if (!outOfRuns(k) && (!sameColor(code(k + 1), c) || outOfRuns(k + 1))) {
             int length = 1;
-            while (length < _cols && sameColor(mapCode(i, j - length), code) &&
-                   !speckNotInvolved(i, j - length))
-                ++length;
+            while (length < size && sameColor(code(k - length), c) && !outOfRuns(k - length)) ++length;
             step = length;
             if (length >= 3) {
-                markRun(i, j - length + 1, length, false);
+                const auto [i, j] = at(k - length + 1);
+                markRun(i, j, length, vertical);
                 found = true;
             }
         }
-        j -= step;
+        k -= step;
     }
     return found;
 }
