@@ -7,11 +7,11 @@
 // The kind and colour of every piece code, looked up instead of computed: the board's scans split
 // codes many times per cell and step. Codes outside the table (no piece code is) are computed.
 class SpeckCodes {
-public:
+  public:
     static constexpr int kind(int code);
     static constexpr int color(int code);
 
-private:
+  private:
     struct Entry {
         uint8_t kind;
         uint8_t color;
