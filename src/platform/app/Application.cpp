@@ -30,7 +30,10 @@ Application::~Application() {
 }
 
 void Application::run() {
-    while (pollEvents()) {
+    for (;;) {
+        // Objects disposed by event handlers, network answers or timers go when the pass is over.
+        DisposalScope scope;
+        if (!pollEvents()) break;
         if (_loop->tick() > 0) {
             if (active()) render();
         } else {

@@ -37,9 +37,15 @@ bool takesCustomBlend(SDL_Renderer* r) {
     SDL_DestroyTexture(t);
     return ok;
 }
+
+bool isSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer), _customBlend(takesCustomBlend(renderer)) {
+Painter::Painter(SDL_Renderer* renderer)
+    : _renderer(renderer), _customBlend(takesCustomBlend(renderer)), _copyUpright(isSoftware(renderer)) {
     _vertices.reserve(MAX_BATCH_VERTICES);
     _indices.reserve(MAX_BATCH_VERTICES / 4 * 6);
 }
@@ -61,6 +67,7 @@ void Painter::setRenderer(SDL_Renderer* renderer) {
     loseContext();
     _renderer = renderer;
     _customBlend = takesCustomBlend(renderer);
+    _copyUpright = isSoftware(renderer);
 }
 
 void Painter::renderFrame(const Stage& stage) {
@@ -183,6 +190,7 @@ void Painter::drawTexture(const Texture& texture, float width, float height, uin
     // holds the picture a quarter turn clockwise, so the picture's top edge is the region's right edge.
     SDL_FPoint tl{u0, v0}, tr{u1, v0}, bl{u0, v1}, br{u1, v1};
     if (turned) tl = {u1, v0}, tr = {u1, v1}, bl = {u0, v0}, br = {u0, v1};
+    if (_copyUpright && copyQuarterTurned(gpu, texture, l, t, sx, sy, rgb)) return;
     const bool pre = d->premultiplied && _customBlend;
     const SDL_Color c = vertexColor(rgb, _alpha, pre);
     const Point p0 = _matrix.apply({l, t}), p1 = _matrix.apply({rr, t}), p2 = _matrix.apply({l, b}),
@@ -190,6 +198,42 @@ void Painter::drawTexture(const Texture& texture, float width, float height, uin
     const SDL_Vertex v[4] = {
         {{p0.x, p0.y}, c, tl}, {{p1.x, p1.y}, c, tr}, {{p2.x, p2.y}, c, bl}, {{p3.x, p3.y}, c, br}};
     batch(gpu, pre, v);
+}
+
+bool Painter::copyQuarterTurned(SDL_Texture* gpu, const Texture& texture, float left, float top, float sx,
+                                float sy, uint32_t rgb) {
+    // From the region's own pixels to the screen: the region turned upright when stored turned,
+    // placed and scaled in the image, then the image's transform.
+    const Rect r = texture.region();
+    const Matrix upright = texture.rotated() ? Matrix{0, -1, 1, 0, 0, r.width} : Matrix{};
+    const Matrix m = _matrix * Matrix{sx, 0, 0, sy, left, top} * upright;
+    constexpr float eps = 1e-4f;
+    const bool straight = std::abs(m.b) < eps && std::abs(m.c) < eps;
+    const bool quarter = std::abs(m.a) < eps && std::abs(m.d) < eps;
+    if (!straight && !quarter) return false;
+    if (_clipEmpty) return true;
+    flush();
+    // m = turn(angle) * scale(w, +-h): SDL flips in the source first, then turns clockwise about the centre.
+    const double angle = std::round(std::atan2(m.b, m.a) * 2 / M_PI) * 90;
+    const float w = std::hypot(m.a, m.b), h = std::hypot(m.c, m.d);
+    const bool mirrored = m.a * m.d - m.b * m.c < 0;
+    const Point centre = m.apply({r.width / 2, r.height / 2});
+    const SDL_FRect dst{centre.x - w * r.width / 2, centre.y - h * r.height / 2, w * r.width, h * r.height};
+    const SDL_Rect src{int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.width)),
+                       int(std::lround(r.height))};
+    // Colour and alpha are set before every copy: a copy would otherwise inherit the tint of an earlier
+    // geometry draw of the same texture.
+    SDL_SetTextureColorMod(gpu, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+    SDL_SetTextureAlphaMod(gpu, uint8_t(std::lround(_alpha * 255)));
+    _batchBlend = _blend;
+    _batchPremultiplied = false;
+    SDL_SetTextureBlendMode(gpu, sdlBlend());
+    SDL_RenderCopyExF(_renderer, gpu, &src, &dst, angle, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(gpu, 255, 255, 255);
+    SDL_SetTextureAlphaMod(gpu, 255);
+    ++_drawCalls;
+    return true;
 }
 
 void Painter::pushClip(const Rect& local) {

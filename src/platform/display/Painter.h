@@ -71,6 +71,8 @@ class Painter {
     void batch(SDL_Texture* texture, bool premultiplied, const SDL_Vertex (&v)[4]);
     SDL_BlendMode sdlBlend() const;
     void clearTo(uint32_t rgba);
+    bool copyQuarterTurned(SDL_Texture* gpu, const Texture& texture, float left, float top, float sx,
+                           float sy, uint32_t rgb);
 
     SDL_Renderer* _renderer;
     std::unordered_set<TextureData*> _uploaded;
@@ -83,6 +85,9 @@ class Painter {
     bool _intoPremultiplied = false;
     // The renderer takes the custom blend modes that premultiplied content needs (not the software one).
     bool _customBlend = false;
+    // The software renderer samples small textures inexactly through geometry; it gets plain copies
+    // for upright pictures instead.
+    bool _copyUpright = false;
     Matrix _matrix;
     float _alpha = 1;
     BlendMode _blend = BlendMode::Normal;

@@ -23,6 +23,8 @@ class TouchProcessor {
     void cancel();
 
     bool pressed() const { return _down; }
+    // Where the pointer was last seen, in stage coordinates.
+    Point position() const { return {_touch.globalX, _touch.globalY}; }
     DisplayObject* hoverTarget() const { return _hoverAlive.expired() ? nullptr : _hover; }
 
   private:

@@ -13,6 +13,8 @@ Juggler::~Juggler() {
     _calls.clear();
 }
 
+Juggler* Juggler::global() { return dynamic_cast<Juggler*>(&Clocks::global()); }
+
 void Juggler::add(std::shared_ptr<Animatable> a) {
     if (!a || a.get() == this || contains(a.get())) return;
     Animatable* raw = a.get();

@@ -19,6 +19,10 @@ class Juggler : public Animatable, public DelayedCalls {
     Juggler() = default;
     ~Juggler() override;
 
+    // The global clock when it is a juggler (a running application's), else nullptr (the manual
+    // queue of tests without an application).
+    static Juggler* global();
+
     // Shares ownership of the animatable until it finishes or is removed.
     void add(std::shared_ptr<Animatable> a);
     // Borrows it: the juggler drops it unrun once it ends its life (a disposed clip, a destroyed juggler).

@@ -53,6 +53,8 @@ TEST(FrameLoop, InstallsItsClocksForItsLifetime) {
         FrameLoop loop(time);
         EXPECT_EQ(&Clocks::global(), static_cast<DelayedCalls*>(&loop.juggler()));
         EXPECT_EQ(&Clocks::runtime(), &loop.runtime());
+        EXPECT_EQ(Juggler::global(), &loop.juggler());
     }
+    EXPECT_EQ(Juggler::global(), nullptr);
     EXPECT_EQ(&Clocks::global(), static_cast<DelayedCalls*>(&Clocks::manualGlobal()));
 }

@@ -110,12 +110,16 @@ TEST_F(HeadlessApp, SmallSceneMatchesItsReference) {
     SDL_FreeSurface(png);
 }
 
+// Turned a little, so that the software renderer draws them as geometry too (upright pictures are
+// plain copies there).
 TEST_F(HeadlessApp, PartsOfOneAtlasGoOutAsOneBatchUntilTheStateChanges) {
     Texture atlas = solid(32, 32, {255, 255, 255});
-    for (int i = 0; i < 10; ++i)
-        app.stage()
-            .addChild(std::make_unique<Image>(Texture::sub(atlas, {float(i % 4) * 8, 0, 8, 8})))
-            ->setPosition(float(i) * 6, 0);
+    for (int i = 0; i < 10; ++i) {
+        auto* img =
+            app.stage().addChild(std::make_unique<Image>(Texture::sub(atlas, {float(i % 4) * 8, 0, 8, 8})));
+        img->setPosition(float(i) * 6, 0);
+        img->setRotation(0.1f);
+    }
     app.render();
     EXPECT_EQ(app.painter()->drawCalls(), 1);
 
@@ -230,4 +234,32 @@ TEST(RenderTextureOnOpenGL, HalfTransparentContentBlendsLikeDirectDrawing) {
     const Frame f(app);
     EXPECT_NEAR(f.at(4, 4)[0], f.at(20, 4)[0], 2);
     EXPECT_NEAR(f.at(4, 4)[0], 128, 2);
+}
+
+TEST_F(HeadlessApp, TurnedAndTrimmedAtlasRegionsShowUpright) {
+    // Stored 2 wide and 4 tall, a quarter turn clockwise: the stored top-right pixel is the picture's
+    // top-left one.
+    std::vector<uint8_t> px(2 * 4 * 4, 0);
+    for (size_t i = 0; i < px.size(); i += 4) px[i + 2] = 255, px[i + 3] = 255;
+    px[1 * 4 + 0] = 255, px[1 * 4 + 2] = 0;
+    Texture atlas = Texture::fromPixels(2, 4, px.data());
+    atlas.setSmoothing(false);
+    auto* turned =
+        app.stage().addChild(std::make_unique<Image>(Texture::sub(atlas, {0, 0, 2, 4}, std::nullopt, true)));
+    turned->setPosition(20, 20);
+    // Trimmed: the stored pixels sit 3 right and 1 down inside a frame of 8 x 8.
+    auto* trimmed =
+        app.stage().addChild(std::make_unique<Image>(Texture::sub(atlas, {0, 0, 2, 4}, Rect{-3, -1, 8, 8})));
+    trimmed->setPosition(40, 40);
+    app.render();
+    const Frame f(app);
+    EXPECT_EQ(turned->width(), 4);
+    EXPECT_EQ(f.at(20, 20), (Rgb{255, 0, 0}));
+    EXPECT_EQ(f.at(21, 20), (Rgb{0, 0, 255}));
+    EXPECT_EQ(f.at(23, 21), (Rgb{0, 0, 255}));
+    EXPECT_EQ(f.at(20, 22), (Rgb{0, 0, 0}));
+    EXPECT_EQ(trimmed->width(), 8);
+    EXPECT_EQ(f.at(44, 41), (Rgb{255, 0, 0}));
+    EXPECT_EQ(f.at(43, 41), (Rgb{0, 0, 255}));
+    EXPECT_EQ(f.at(42, 41), (Rgb{0, 0, 0}));
 }
