@@ -143,7 +143,8 @@ class GameData {
     // 0 a cell that has had no place for a piece, else the piece code.
     int mapCode(int i, int j) const { return inMap(i, j) ? _map[mapIndex(i, j)] : OUTSIDE; }
     const CellInfo& cellInfo(int i, int j) const {
-        return inMap(i, j) ? _mapCellInfo[mapIndex(i, j)] : _outsideInfo;
+        static const CellInfo cleared;
+        return inMap(i, j) ? _mapCellInfo[mapIndex(i, j)] : cleared;
     }
     int countCombo() const { return _countCombo; }
     CellData* activePrism() const { return _activePrism; }
@@ -208,7 +209,7 @@ class GameData {
         return static_cast<size_t>((i + FENCE) * mapStride() + (j + FENCE));
     }
     // The scratch record of a position; beyond the stored border a throwaway record, so that a write
-    // there has no effect.
+    // there has no effect and no read sees it.
     CellInfo& info(int i, int j) {
         if (inMap(i, j)) return _mapCellInfo[mapIndex(i, j)];
         _outsideInfo = CellInfo{};
@@ -352,7 +353,7 @@ class GameData {
     // columns, row-major.
     std::vector<int> _map;
     std::vector<CellInfo> _mapCellInfo;
-    CellInfo _outsideInfo;
+    CellInfo _outsideInfo;  // the throwaway record
     int _rows = 0;
     int _cols = 0;
     AncillaryData anc;

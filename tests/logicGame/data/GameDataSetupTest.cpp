@@ -40,7 +40,10 @@ TEST(GameDataSetUp, EightByNineBoardHasItsExtentsBorderAndRecords) {
         }
     }
     EXPECT_EQ(g.mapCode(-1000000, 3), -2);
+    // A write beyond the stored border lands nowhere.
+    GameDataTestPeer::info(g, 400, -400).label = CellInfo::DEL_NORMAL;
     EXPECT_EQ(g.cellInfo(400, -400).label, CellInfo::DEL_NO);
+    EXPECT_EQ(GameDataTestPeer::info(g, -400, 400).label, CellInfo::DEL_NO);
 
     // Cell ids are row-major; every cell that can hold a piece got a record in the same order, so a
     // hole and earth take no id and the cell that starts empty keeps a record of -1 nobody points at.
