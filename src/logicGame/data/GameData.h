@@ -239,6 +239,7 @@ class GameData {
 
     // ---- Runs and special pieces (GameDataMatches.cpp) -----------------------------------------------
     bool findGroupCollection();
+    // The columns and rows read the run keys that findGroupCollection fills.
     bool findNearColSome(int column);
     bool findNearRowSome(int row);
     bool findRunsInLine(int line, bool vertical);
@@ -369,6 +370,8 @@ class GameData {
     bool _waitBombBlows = false;
     std::vector<int8_t> _queueDir;
     std::vector<int> _prevNewCountDowns;
+    // Run scans: what each board position is to them, filled at the start of every scan.
+    std::vector<uint8_t> _runKeys;
 
     LogicDispatcher _logicEvents;
     FieldDispatcher _fieldEvents;

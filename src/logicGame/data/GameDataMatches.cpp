@@ -12,6 +12,22 @@ bool GameData::speckNotInvolved(int i, int j) const {
 }
 
 bool GameData::findGroupCollection() {
+    // The scans compare each position many times, so each position's run key is read once: its
+    // colour + 1 when it can take part in a run (speckNotInvolved, read row by row), else 0. Two
+    // positions then match and both take part exactly when their keys are equal and not 0.
+    _runKeys.resize(static_cast<size_t>(_rows * _cols));
+    for (int i = 0; i < _rows; ++i) {
+        const int* codes = &_map[mapIndex(i, 0)];
+        const CellInfo* infos = &_mapCellInfo[mapIndex(i, 0)];
+        const CellData* cells = &_fieldOfCells[cellIndex(i, 0)];
+        uint8_t* keys = &_runKeys[cellIndex(i, 0)];
+        for (int j = 0; j < _cols; ++j) {
+            const int code = codes[j];
+            const bool takesPart =
+                sameColor(code, code) && !isPrism(code) && cells[j].used() && !infos[j].prismMarked;
+            keys[j] = takesPart ? static_cast<uint8_t>(SpeckCodes::color(code) + 1) : uint8_t{0};
+        }
+    }
     // Columns first, so the vertical runs get the lower combination ids.
     bool found = false;
     for (int j = _cols - 1; j >= 0; --j) found = findNearColSome(j) || found;
@@ -31,21 +47,22 @@ bool GameData::findNearRowSome(int i) {
 // where a run ends counts its run towards the top or left and the scan skips over it.
 bool GameData::findRunsInLine(int line, bool vertical) {
     const int size = vertical ? _rows : _cols;
-    auto at = [&](int k) { return vertical ? std::pair(k, line) : std::pair(line, k); };
-    auto code = [&](int k) { return vertical ? mapCode(k, line) : mapCode(line, k); };
-    auto outOfRuns = [&](int k) { return vertical ? speckNotInvolved(k, line) : speckNotInvolved(line, k); };
+    const size_t stride = vertical ? static_cast<size_t>(_cols) : 1;
+    const uint8_t* keys = &_runKeys[vertical ? cellIndex(0, line) : cellIndex(line, 0)];
+    // Beyond either end of the line lies the border, which takes part in nothing.
+    auto key = [&](int k) -> int { return k >= 0 && k < size ? keys[static_cast<size_t>(k) * stride] : 0; };
     bool found = false;
     int k = size - 1;
     while (k > 1) {
         int step = 1;
-        const int c = code(k);
-        if (!outOfRuns(k) && (!sameColor(code(k + 1), c) || outOfRuns(k + 1))) {
+        const int c = key(k);
+        if (c != 0 && key(k + 1) != c) {
             int length = 1;
-            while (length < size && sameColor(code(k - length), c) && !outOfRuns(k - length)) ++length;
+            while (length < size && key(k - length) == c) ++length;
             step = length;
             if (length >= 3) {
-                const auto [i, j] = at(k - length + 1);
-                markRun(i, j, length, vertical);
+                const int first = k - length + 1;
+                vertical ? markRun(first, line, length, true) : markRun(line, first, length, false);
                 found = true;
             }
         }
