@@ -13,7 +13,9 @@ Juggler::~Juggler() {
     _calls.clear();
 }
 
-Juggler* Juggler::global() { return dynamic_cast<Juggler*>(&Clocks::global()); }
+Juggler* Juggler::global() {
+    return dynamic_cast<Juggler*>(&Clocks::global());
+}
 
 void Juggler::add(std::shared_ptr<Animatable> a) {
     if (!a || a.get() == this || contains(a.get())) return;
