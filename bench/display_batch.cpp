@@ -30,7 +30,8 @@ Texture makeAtlas() {
 
 void sceneFrame(benchmark::State& state, RendererKind kind) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Application app({.width = 1280, .height = 720, .headless = true, .renderer = kind, .title = "bench"});
+    Application app(
+        {.screen = {.width = 1280, .height = 720, .headless = true, .renderer = kind, .title = "bench"}});
     if (!app.hasScreen() || (kind == RendererKind::OpenGL && app.screen()->software())) {
         state.SkipWithError("no renderer of that kind here");
         return;

@@ -8,13 +8,12 @@ namespace platform {
 
 Application::Application(const Options& options) : _time(options.time ? options.time : &_systemTime) {
     _loop = std::make_unique<FrameLoop>(*_time, options.fps);
-    _screen = Screen::open(
-        {options.width, options.height, options.headless, options.renderer, options.title, options.vsync});
+    _screen = Screen::open(options.screen);
     if (_screen) {
         _painter = std::make_unique<Painter>(_screen->renderer());
         Painter::setCurrent(_painter.get());
     }
-    _stage = std::make_unique<Stage>(options.width, options.height);
+    _stage = std::make_unique<Stage>(options.screen.width, options.screen.height);
     _touches =
         std::make_unique<TouchProcessor>(*_stage, [this] { return double(_time->nowMicros()) * 1e-6; });
     _statsSince = _time->nowMicros();

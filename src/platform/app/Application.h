@@ -25,13 +25,8 @@ class Application {
     static constexpr const char* DEACTIVATE = "deactivate";
 
     struct Options {
-        int width = 1280;
-        int height = 720;
-        bool headless = false;
-        RendererKind renderer = RendererKind::Auto;
-        std::string title = "match3";
+        Screen::Options screen;
         int fps = 60;
-        bool vsync = false;
         // The loop's time; the system clock when none is given.
         TimeSource* time = nullptr;
     };

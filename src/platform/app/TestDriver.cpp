@@ -19,11 +19,11 @@ void walk(DisplayObject* o, int depth, std::vector<TestDriver::Node>& out) {
 TestDriver::TestDriver() : TestDriver(Options{}) {}
 
 TestDriver::TestDriver(const Options& options)
-    : _app({.width = options.width,
-            .height = options.height,
-            .headless = true,
-            .renderer = options.renderer,
-            .title = "test",
+    : _app({.screen = {.width = options.width,
+                       .height = options.height,
+                       .headless = true,
+                       .renderer = options.renderer,
+                       .title = "test"},
             .fps = options.fps,
             .time = &_time}) {}
 

@@ -43,7 +43,8 @@ class Frame {
 struct HeadlessApp : ::testing::Test {
     ManualTime time;
     Application app{
-        {.width = 64, .height = 64, .headless = true, .renderer = RendererKind::Software, .time = &time}};
+        {.screen = {.width = 64, .height = 64, .headless = true, .renderer = RendererKind::Software},
+         .time = &time}};
 };
 
 }  // namespace
@@ -221,7 +222,8 @@ TEST(RenderTextureOnOpenGL, HalfTransparentContentBlendsLikeDirectDrawing) {
 #endif
     ManualTime time;
     Application app(
-        {.width = 32, .height = 16, .headless = true, .renderer = RendererKind::OpenGL, .time = &time});
+        {.screen = {.width = 32, .height = 16, .headless = true, .renderer = RendererKind::OpenGL},
+         .time = &time});
     if (!app.hasScreen() || app.screen()->software()) GTEST_SKIP() << "no OpenGL renderer here";
     RenderTexture canvas(16, 16);
     Quad half(16, 16, 0xffffff);
