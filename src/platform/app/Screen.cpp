@@ -40,6 +40,8 @@ std::unique_ptr<Screen> Screen::open(const Options& options) {
         AppLog::tr("[Screen] open :: no window:", SDL_GetError());
         return nullptr;
     }
+    // A renderer picked by index would otherwise draw every call at once instead of batching them.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     const char* order[3] = {"opengl", "opengles2", "software"};
     const int first = options.renderer == RendererKind::Software ? 2 : 0;
     const int last = options.renderer == RendererKind::OpenGL ? 1 : 2;

@@ -26,6 +26,7 @@ class Juggler : public Animatable, public DelayedCalls {
     // Shares ownership of the animatable until it finishes or is removed.
     void add(std::shared_ptr<Animatable> a);
     // Borrows it: the juggler drops it unrun once it ends its life (a disposed clip, a destroyed juggler).
+    // Something that may be destroyed during its own step (a level's clock) is better shared.
     void add(Animatable& a);
     void remove(const Animatable* a);
     bool contains(const Animatable* a) const;
