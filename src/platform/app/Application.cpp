@@ -22,6 +22,7 @@ Application::Application(const Options& options) : _time(options.time ? options.
 Application::~Application() {
     // The tree goes before the painter, the painter before the renderer it drew on.
     _touches.reset();
+    _statsDisplay.reset();
     _stage.reset();
     _painter.reset();
     _screen.reset();
@@ -134,7 +135,7 @@ void Application::pointer(const SDL_Event& e) {
 void Application::render() {
     if (!_painter) return;
     const uint64_t start = SDL_GetPerformanceCounter();
-    _painter->renderFrame(*_stage);
+    _painter->renderFrame(*_stage, _statsDisplay.get());
     _screen->present();
     _stats.frameMs =
         double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
@@ -147,11 +148,17 @@ void Application::render() {
         _statsFrames = 0;
         _statsSince = now;
     }
+    if (_statsDisplay) _statsDisplay->update(_stats.fps, _stats.frameMs, _stats.drawCalls);
+}
+
+void Application::setShowStats(bool show) {
+    if (show && !_statsDisplay) _statsDisplay = std::make_unique<StatsDisplay>();
+    if (!show) _statsDisplay.reset();
 }
 
 bool Application::snapshot(const std::string& path) {
     if (!_painter) return false;
-    _painter->renderFrame(*_stage);
+    _painter->renderFrame(*_stage, _statsDisplay.get());
     return _painter->savePng(path);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
+#include "platform/app/StatsDisplay.h"
 #include "platform/app/TimeSource.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Stage.h"
@@ -75,6 +76,9 @@ class Application {
     bool exitRequested() const { return _exit; }
 
     const FrameStats& stats() const { return _stats; }
+    // Draws the statistics above the stage (test builds turn it on).
+    void setShowStats(bool show);
+    StatsDisplay* statsDisplay() const { return _statsDisplay.get(); }
     // The system's first preferred locale as "ru-RU" (or "en" without a country); "en-US" when unknown.
     static std::string locale();
     static std::string osName();
@@ -89,6 +93,7 @@ class Application {
     std::unique_ptr<Painter> _painter;
     std::unique_ptr<Stage> _stage;
     std::unique_ptr<TouchProcessor> _touches;
+    std::unique_ptr<StatsDisplay> _statsDisplay;
     FrameStats _stats;
     int64_t _statsSince = 0;
     uint64_t _statsFrames = 0;

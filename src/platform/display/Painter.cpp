@@ -70,8 +70,11 @@ void Painter::setRenderer(SDL_Renderer* renderer) {
     _copyUpright = isSoftware(renderer);
 }
 
-void Painter::renderFrame(const Stage& stage) {
-    renderTree(stage, (stage.color() << 8) | 0xff);
+void Painter::renderFrame(const Stage& stage, const DisplayObject* overlay) {
+    begin((stage.color() << 8) | 0xff);
+    draw(stage);
+    if (overlay) draw(*overlay);
+    end();
 }
 
 void Painter::renderTree(const DisplayObject& root, uint32_t clearRgba) {

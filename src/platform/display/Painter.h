@@ -30,8 +30,9 @@ class Painter {
     // Moves to a new renderer; every GPU copy of the old one is dropped first.
     void setRenderer(SDL_Renderer* renderer);
 
-    // Clears to the stage's colour and draws the stage; presenting is the caller's.
-    void renderFrame(const Stage& stage);
+    // Clears to the stage's colour and draws the stage, then the overlay when given (a tree outside
+    // the stage, such as frame statistics); presenting is the caller's.
+    void renderFrame(const Stage& stage, const DisplayObject* overlay = nullptr);
     // Clears the current target to a colour (straight RGBA: 0xRRGGBBAA) and draws a tree.
     void renderTree(const DisplayObject& root, uint32_t clearRgba);
     // Batches issued by the last frame.

@@ -97,3 +97,22 @@ TEST(TestDriver, DumpsTheTreeWithStageBoundsAndFlags) {
     EXPECT_EQ(driver.find("veil"), q);
     EXPECT_EQ(TestDriver::centreOf(q), (Point{20, 10}));
 }
+
+TEST(Application, FrameStatisticsDrawAboveTheStage) {
+    TestDriver driver({.width = 200, .height = 40});
+    driver.app().setShowStats(true);
+    driver.stage().addChild(std::make_unique<Quad>(200.f, 40.f, 0x0000ff));
+    driver.app().render();
+    driver.app().render();
+    EXPECT_EQ(driver.app().statsDisplay()->text().rfind("FPS ", 0), 0u);
+    EXPECT_NE(driver.app().statsDisplay()->text().find(" DRW "), std::string::npos);
+    driver.app().painter()->renderFrame(driver.stage(), driver.app().statsDisplay());
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(driver.app().painter()->readPixels(px, w, h));
+    // The top bar of the "F" is white; the stage shows blue beyond the statistics' backdrop.
+    EXPECT_EQ(px[(size_t(4) * 200 + 4) * 4 + 0], 255);
+    EXPECT_EQ(px[(size_t(4) * 200 + 4) * 4 + 2], 255);
+    EXPECT_EQ(px[(size_t(30) * 200 + 100) * 4 + 2], 255);
+    EXPECT_EQ(px[(size_t(30) * 200 + 100) * 4 + 0], 0);
+}
