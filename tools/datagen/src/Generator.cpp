@@ -18,6 +18,15 @@ Surface drawEntry(const Entry& e, int frame) {
     if (it == reg.end()) throw std::runtime_error("no drawing routine \"" + e.draw + "\" for " + e.name);
     Surface s = makeSurface(e.w, e.h);
     Context cr(cairo_create(s.get()));
+    // A placement shows the cell-sized drawing the way the game puts the picture into its cell: the frame's
+    // top-left corner at (x, y) of the cell, scaled by s.
+    if (e.params.contains("place")) {
+        const auto& p = e.params["place"];
+        const double s = p.at(2).get<double>();
+        cairo_scale(cr.get(), 1 / s, 1 / s);
+        cairo_translate(cr.get(), -p.at(0).get<double>(), -p.at(1).get<double>());
+    }
+    cairo_translate(cr.get(), e.params.value("dx", 0.0), e.params.value("dy", 0.0));
     DrawCtx d{cr.get(), e, e.w, e.h, frame, e.frames};
     it->second(d);
     cr.reset();
