@@ -118,6 +118,7 @@ void portal(DrawCtx& d) {
     cairo_pattern_add_color_stop_rgba(beam, 1, 0.75, 0.6, 1, 0);
     cairo_set_source(cr, beam);
     cairo_fill(cr);
+    cairo_pattern_destroy(beam);
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, 30 + i * 20, 22);
         cairo_line_to(cr, 24 + i * 20, 30);
@@ -487,6 +488,7 @@ void oil(DrawCtx& d) {
     cairo_pattern_add_color_stop_rgba(sheen, 1, 0.8, 0.5, 0.2, 0.3);
     cairo_set_source(cr, sheen);
     cairo_fill(cr);
+    cairo_pattern_destroy(sheen);
     cairo_save(cr);
     cairo_translate(cr, 34, 26);
     cairo_scale(cr, 12, 6);
@@ -651,6 +653,7 @@ void cellBg(DrawCtx& d) {
     cairo_pattern_add_color_stop_rgba(g, 1, 0.15, 0.22, 0.45, 0.9);
     cairo_set_source(cr, g);
     cairo_fill(cr);
+    cairo_pattern_destroy(g);
 }
 
 // The frame's colour across its width: d runs from 0 at the board's edge to 1 at the outer edge.

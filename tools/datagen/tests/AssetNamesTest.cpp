@@ -93,7 +93,8 @@ TEST(AssetNames, BanksHoldEverySoundAsAWaveFile) {
 
 // An MP3 file starts with an MPEG audio frame header (or an ID3 tag before one).
 TEST(AssetNames, MusicTracksAreMp3Files) {
-    for (const auto& name : fixture()["music"]) {
+    const json f = fixture();
+    for (const auto& name : f["music"]) {
         std::ifstream in(kApp / "sounds" / (name.get<std::string>() + ".mp3"), std::ios::binary);
         ASSERT_TRUE(in) << name;
         unsigned char h[4] = {};
