@@ -132,7 +132,7 @@ void MediaLoader::finish(std::string_view bytes) {
     auto content = std::make_shared<MediaContent>();
     std::string error;
     if (isBank(_path)) {
-        auto bank = platform::SoundBank::fromIndex(_path, bytes, &error);
+        auto bank = platform::SoundBank::fromBytes(_path, bytes, &error);
         if (bank) appDomain().addAll(*bank);
         content->bank = std::move(bank);
     } else {

@@ -147,17 +147,16 @@ TEST_F(SoundBanksMissing, MissingOrBrokenBanksCountAsEmpty) {
     EXPECT_EQ(Sounds::channelCount(), 0u);
 }
 
-TEST_F(SoundBanksMissing, BankEntriesWithoutAFileAreLeftOut) {
-    writeBank("sounds_main", {"E1"});
-    app.write(
-        "sounds/sounds_main.bank",
-        R"({"sounds": {"E1": "sounds_main/E1.ogg", "Gone": "sounds_main/gone.ogg", "Out": "../../x.ogg"}})");
+TEST_F(SoundBanksMissing, SoundsOutsideTheBankFileAreLeftOut) {
+    std::string bank = platform::SoundBank::encode({{"E1", "sound one"}, {"Far", "far away"}});
+    bank.resize(bank.size() - 3);  // cuts into the last sound, "Far"
+    app.write("sounds/sounds_main.bank", bank);
     Sounds::loadResource({});
     settle();
     Sounds::playEffect("E1");
-    Sounds::playEffect("Gone");
-    Sounds::playEffect("Out");
+    Sounds::playEffect("Far");
     EXPECT_EQ(fake->playingNames(), std::vector<std::string>{"E1"});
+    EXPECT_NE(AppLog::text().find("the sound Far lies outside the file"), std::string::npos);
 }
 
 class MusicTest : public SoundFixture {

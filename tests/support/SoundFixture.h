@@ -41,12 +41,9 @@ class SoundFixture : public ::testing::Test {
     }
 
     void writeBank(const std::string& bank, std::initializer_list<std::string> names) {
-        nlohmann::json index = {{"sounds", nlohmann::json::object()}};
-        for (const auto& n : names) {
-            index["sounds"][n] = bank + "/" + n + ".ogg";
-            app.write("sounds/" + bank + "/" + n + ".ogg", bank + ":" + n);
-        }
-        app.write("sounds/" + bank + ".bank", index.dump());
+        std::map<std::string, std::string> sounds;
+        for (const auto& n : names) sounds[n] = bank + ":" + n;
+        app.write("sounds/" + bank + ".bank", platform::SoundBank::encode(sounds));
     }
     // Lets deferred loads and queued completions run.
     void settle() { platform::Clocks::runtime().advanceMs(20); }

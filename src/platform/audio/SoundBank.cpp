@@ -1,42 +1,103 @@
 #include "platform/audio/SoundBank.h"
 
-#include <filesystem>
+#include <vector>
 
 #include "AppLog.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/core/Json.h"
-#include "platform/files/Files.h"
 
 namespace platform {
 
-std::shared_ptr<SoundBank> SoundBank::fromIndex(std::string_view indexPath, std::string_view indexText,
-                                                std::string* error) {
-    std::string why;
-    auto index = parseJson(indexText, &why);
-    if (!index || !index->is_object() || !index->contains("sounds") || !(*index)["sounds"].is_object()) {
-        if (error)
-            *error = "broken sound bank index " + std::string(indexPath) + (why.empty() ? "" : ": " + why);
-        return nullptr;
+namespace {
+
+// Reads the little-endian integers of a bank's header, refusing to run past its end.
+struct Reader {
+    std::string_view bytes;
+    size_t at = 0;
+    bool ok = true;
+    uint32_t u(int width) {
+        if (!ok || bytes.size() - at < static_cast<size_t>(width)) {
+            ok = false;
+            return 0;
+        }
+        uint32_t v = 0;
+        for (int i = width - 1; i >= 0; --i)
+            v = (v << 8) | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+        at += static_cast<size_t>(width);
+        return v;
     }
+    std::string_view take(size_t n) {
+        if (!ok || bytes.size() - at < n) {
+            ok = false;
+            return {};
+        }
+        auto s = bytes.substr(at, n);
+        at += n;
+        return s;
+    }
+};
+
+void put(std::string& out, uint32_t v, int width) {
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+}  // namespace
+
+std::shared_ptr<SoundBank> SoundBank::fromBytes(std::string_view path, std::string_view bytes,
+                                                std::string* error) {
+    Reader r{bytes};
+    const auto magic = r.take(4);
+    const uint32_t version = r.u(4);
+    const uint32_t count = r.u(4);
+    auto broken = [&](const std::string& why) -> std::shared_ptr<SoundBank> {
+        if (error) *error = "broken sound bank " + std::string(path) + ": " + why;
+        return nullptr;
+    };
+    if (!r.ok || magic != "M3SB") return broken("not a sound bank");
+    if (version != VERSION) return broken("version " + std::to_string(version));
+    struct Entry {
+        std::string name;
+        uint32_t offset, size;
+    };
+    std::vector<Entry> entries;
+    for (uint32_t i = 0; i < count && r.ok; ++i) {
+        const uint32_t len = r.u(2);
+        Entry e{std::string(r.take(len)), 0, 0};
+        e.offset = r.u(4);
+        e.size = r.u(4);
+        if (r.ok) entries.push_back(std::move(e));
+    }
+    if (!r.ok) return broken("the table of sounds runs past the end");
     auto bank = std::make_shared<SoundBank>();
-    const std::filesystem::path folder = std::filesystem::path(indexPath).parent_path();
-    for (const auto& [name, file] : (*index)["sounds"].items()) {
-        if (!file.is_string()) {
-            AppLog::tr("[SoundBank]", std::string(indexPath), ": the entry of", name, "is not a file name");
+    for (const auto& e : entries) {
+        if (e.offset > bytes.size() || e.size > bytes.size() - e.offset) {
+            AppLog::tr("[SoundBank]", std::string(path), ": the sound", e.name, "lies outside the file");
             continue;
         }
-        const std::string rel = (folder / file.get<std::string>()).generic_string();
-        const auto bytes = Files::readApp(rel);
-        if (!bytes) {
-            AppLog::tr("[SoundBank]", std::string(indexPath), ": no sound file", rel, "for", name);
-            continue;
-        }
-        if (auto sample = AudioBackend::current().loadSample(*bytes, name))
-            bank->add(name, std::move(sample));
+        if (auto sample = AudioBackend::current().loadSample(bytes.substr(e.offset, e.size), e.name))
+            bank->add(e.name, std::move(sample));
         else
-            AppLog::tr("[SoundBank]", std::string(indexPath), ": cannot decode", rel, "for", name);
+            AppLog::tr("[SoundBank]", std::string(path), ": cannot decode the sound", e.name);
     }
     return bank;
+}
+
+std::string SoundBank::encode(const std::map<std::string, std::string>& sounds) {
+    std::string head = "M3SB";
+    put(head, VERSION, 4);
+    put(head, static_cast<uint32_t>(sounds.size()), 4);
+    size_t tableSize = 0;
+    for (const auto& [name, data] : sounds) tableSize += 2 + name.size() + 8;
+    size_t offset = head.size() + tableSize;
+    std::string body;
+    for (const auto& [name, data] : sounds) {
+        put(head, static_cast<uint32_t>(name.size()), 2);
+        head += name;
+        put(head, static_cast<uint32_t>(offset), 4);
+        put(head, static_cast<uint32_t>(data.size()), 4);
+        offset += data.size();
+        body += data;
+    }
+    return head + body;
 }
 
 std::shared_ptr<Sample> SoundBank::find(std::string_view name) const {
