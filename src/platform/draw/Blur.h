@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/draw/Bitmap.h"
+
+namespace platform {
+
+// A blurred copy of a bitmap, close to a Gaussian of the given radius (three box passes each way,
+// worked on premultiplied colour so that transparent pixels bleed no colour). The copy has the
+// same size; what is blurred past the edges is lost, so callers leave a margin.
+Bitmap blurred(const Bitmap& source, float radius);
+
+// The alpha of a bitmap, blurred, in one colour (0xRRGGBB) with its alpha scaled by strength and
+// grown by margin pixels on each side: the glow or the shadow of a picture.
+Bitmap alphaShadow(const Bitmap& source, float radius, uint32_t rgb, float strength, int margin);
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#include "platform/text/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include "AppLog.h"
+#include "platform/app/TestDriver.h"
+#include "platform/display/Image.h"
+#include "platform/files/Files.h"
+#include "platform/text/BitmapFont.h"
+#include "platform/text/FontRegistry.h"
+#include "platform/text/VectorFont.h"
+
+using namespace platform;
+
+namespace {
+// A font of size 10 on a 32 x 8 page: "A" and "V" 4 px wide, advance 5, kerned by -2 as "AV".
+const char* FNT = R"(<?xml version="1.0"?>
+<font>
+  <info face="Tiny" size="10"/>
+  <common lineHeight="12" base="9" scaleW="32" scaleH="8" pages="1"/>
+  <pages><page id="0" file="tiny.png"/></pages>
+  <chars count="3">
+    <char id="65" x="0" y="0" width="4" height="8" xoffset="0" yoffset="1" xadvance="5" page="0"/>
+    <char id="86" x="4" y="0" width="4" height="8" xoffset="1" yoffset="1" xadvance="5" page="0"/>
+    <char id="32" x="0" y="0" width="0" height="0" xoffset="0" yoffset="0" xadvance="3" page="0"/>
+  </chars>
+  <kernings count="1"><kerning first="65" second="86" amount="-2"/></kernings>
+</font>)";
+
+Texture page() {
+    std::vector<uint8_t> px(32 * 8 * 4, 255);
+    return Texture::fromPixels(32, 8, px.data());
+}
+
+std::shared_ptr<BitmapFont> tinyFont() {
+    std::string error;
+    auto f = BitmapFont::parse(
+        FNT, [](const std::string& file) { return file == "tiny.png" ? page() : Texture(); }, "tiny", &error);
+    EXPECT_TRUE(f) << error;
+    return std::shared_ptr<BitmapFont>(std::move(f));
+}
+
+std::vector<float> glyphXs(const TextField& field) {
+    std::vector<float> xs;
+    for (int i = 0; i < field.numChildren(); ++i) xs.push_back(field.childAt(i)->x());
+    return xs;
+}
+
+std::string dejaVu(const char* file) {
+    return Files::readFile(std::string("/usr/share/fonts/truetype/dejavu/") + file).value_or("");
+}
+}  // namespace
+
+class TextFieldTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FontRegistry::reset();
+        AppLog::clear();
+        FontRegistry::add(tinyFont());
+    }
+    void TearDown() override { FontRegistry::reset(); }
+    // Puts the field on the stage and draws a frame, which builds its glyphs.
+    TextField* show(std::unique_ptr<TextField> f) {
+        auto* raw = driver.stage().addChild(std::move(f));
+        driver.app().render();
+        return raw;
+    }
+    TestDriver driver;
+};
+
+TEST_F(TextFieldTest, BitmapFontParsesGlyphsKerningAndPages) {
+    auto font = tinyFont();
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->name(), "Tiny");
+    EXPECT_EQ(font->measure("AV", 10, true, false), 8);
+    EXPECT_EQ(font->measure("AV", 10, false, false), 10);
+    EXPECT_EQ(font->measure("AV", 20, true, false), 16);
+    EXPECT_EQ(font->measure("A?V", 10, false, false), 10) << "a glyph the font lacks takes no room";
+    EXPECT_EQ(font->lineHeight(20), 24);
+
+    std::string error;
+    EXPECT_FALSE(BitmapFont::parse(
+        FNT, [](const std::string&) { return Texture(); }, "x", &error));
+    EXPECT_NE(error.find("missing page tiny.png"), std::string::npos);
+    EXPECT_FALSE(BitmapFont::parse(
+        "<font><info", [](const std::string&) { return page(); }, "x", &error));
+}
+
+TEST_F(TextFieldTest, BitmapGlyphsStandWhereLayoutAndKerningPutThem) {
+    auto f = std::make_unique<TextField>(100, 20, "AV", "Tiny", 10, 0x00ff00);
+    f->setHAlign(HAlign::Left);
+    f->setVAlign(VAlign::Top);
+    auto* field = show(std::move(f));
+    EXPECT_EQ(glyphXs(*field), (std::vector<float>{0, 4})) << "V: 5 advance - 2 kerning + 1 offset";
+    EXPECT_EQ(field->childAt(0)->y(), 1);
+    EXPECT_EQ(static_cast<Image*>(field->childAt(0))->color(), 0x00ff00u);
+
+    field->setHAlign(HAlign::Right);
+    field->setKerning(false);
+    driver.app().render();
+    EXPECT_EQ(glyphXs(*field), (std::vector<float>{90, 96}));
+    field->setBold(true);
+    driver.app().render();
+    EXPECT_EQ(field->numChildren(), 4) << "bold draws each glyph twice";
+    EXPECT_EQ(field->width(), 100) << "the box is the bounds";
+    EXPECT_EQ(field->hitTest({99, 19}), field);
+}
+
+TEST_F(TextFieldTest, UnknownFaceShowsInTheDefaultFaceAndIsLoggedOnce) {
+    FontRegistry::setDefaultFace("Tiny");
+    auto* a = show(std::make_unique<TextField>(50, 20, "A", "Times New Roman", 10));
+    show(std::make_unique<TextField>(50, 20, "V", "Times New Roman", 10));
+    EXPECT_EQ(a->numChildren(), 1);
+    const std::string& log = AppLog::text();
+    const size_t first = log.find("no face Times New Roman");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find("no face Times New Roman", first + 1), std::string::npos);
+}
+
+TEST_F(TextFieldTest, GlowIsALayerBehindTheText) {
+    auto f = std::make_unique<TextField>(100, 20, "AVA", "Tiny", 10);
+    f->setGlow(TextField::Glow{0xffd36a, 2, 1});
+    auto* field = show(std::move(f));
+    ASSERT_EQ(field->numChildren(), 4);
+    auto* glow = static_cast<Image*>(field->childAt(0));
+    EXPECT_GT(glow->width(), field->textBounds().width);
+    EXPECT_LT(glow->x(), field->textBounds().x);
+}
+
+class VectorTextTest : public TextFieldTest {
+  protected:
+    void SetUp() override {
+        TextFieldTest::SetUp();
+        auto f = VectorFont::fromBytes("Sans", dejaVu("DejaVuSans.ttf"), dejaVu("DejaVuSans-Bold.ttf"));
+        if (!f) GTEST_SKIP() << "no DejaVu fonts on this machine";
+        sans = f.get();
+        FontRegistry::add(std::shared_ptr<Font>(std::move(f)));
+    }
+    VectorFont* sans = nullptr;
+};
+
+TEST_F(VectorTextTest, MeasuresWithSizeAndBold) {
+    const float plain = sans->measure("Wave AV", 20, true, false);
+    EXPECT_GT(plain, 40);
+    EXPECT_GT(sans->measure("Wave AV", 40, true, false), plain * 1.8f);
+    EXPECT_GT(sans->measure("Wave AV", 20, true, true), plain);
+    EXPECT_GE(sans->lineHeight(20), 20);
+    EXPECT_EQ(sans->measure("", 20, true, false), 0);
+    EXPECT_FALSE(VectorFont::fromBytes("junk", "not a font"));
+}
+
+TEST_F(VectorTextTest, FieldDrawsItsLinesAsOnePictureAndShrinksToFit) {
+    auto f = std::make_unique<TextField>(120, 40, "Играть сейчас", "Sans", 30, 0xff0000);
+    f->setAutoScale(true);
+    f->setWordWrap(false);
+    auto* field = show(std::move(f));
+    EXPECT_LT(field->usedFontSize(), 30);
+    EXPECT_LE(field->textBounds().width, 120);
+    ASSERT_EQ(field->numChildren(), 1);
+    auto* picture = static_cast<Image*>(field->childAt(0));
+    EXPECT_EQ(picture->color(), 0xff0000u);
+    EXPECT_NEAR(picture->width(), field->textBounds().width, 3);
+}
