@@ -1,0 +1,7 @@
+#include "UI/optimized/OptimizedImage.h"
+
+void OptimizedImage::onDispose() {
+    platform::Texture owned = texture();
+    owned.dispose();
+    Image::onDispose();
+}
