@@ -1,6 +1,7 @@
 #include "fakeServerPkg/ModelsDB/UserDB.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 
@@ -83,6 +84,17 @@ int64_t localDay(int64_t ms) {
     return sys_days{ymd}.time_since_epoch().count();
 }
 
+std::string utcText(int64_t ms) {
+    const int64_t secs = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    const std::time_t t = static_cast<std::time_t>(secs);
+    std::tm u{};
+    gmtime_r(&t, &u);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", u.tm_year + 1900, u.tm_mon + 1,
+                  u.tm_mday, u.tm_hour, u.tm_min, u.tm_sec, static_cast<int>(ms - secs * 1000));
+    return buf;
+}
+
 }  // namespace
 
 void UserDB::setClock(Clock clock) {
@@ -138,6 +150,15 @@ json UserDB::toObject() const {
               {"bonus", StoredDate::make(bonus)},
               {"bonus_moves", StoredDate::make(bonus_moves)},
               {"bonus_booster", StoredDate::make(bonus_booster)}});
+    return o;
+}
+
+json UserDB::toSyncObject() const {
+    json o = toObject();
+    o["lives"] = utcText(lives);
+    o["bonus"] = utcText(bonus);
+    o["bonus_moves"] = utcText(bonus_moves);
+    o["bonus_booster"] = utcText(bonus_booster);
     return o;
 }
 

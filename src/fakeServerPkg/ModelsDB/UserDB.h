@@ -44,6 +44,9 @@ class UserDB {
     int getBonusDay() const;
     bool isBonusMoves() const;
     bool isBonusBooster() const;
+    // The whole record for the game server ("me/sync"): the stored form with each date as UTC text
+    // to the millisecond, "2024-05-14T08:00:00.000Z".
+    nlohmann::json toSyncObject() const;
     // The `user` object the local server answers with.
     nlohmann::json toServerProtocol() const;
 

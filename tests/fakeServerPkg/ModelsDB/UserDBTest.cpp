@@ -180,4 +180,11 @@ TEST_F(UserDBTest, ServerFormOfTheRecord) {
     EXPECT_EQ(r.toServerProtocol(), json::parse(R"({"external_id":"guest-1","coins":40,"level":1,
         "booster_1":0,"booster_2":0,"booster_3":2,"sound":true,"music":true,"bonus_day":1,
         "bonus_moves":true,"bonus_booster":true,"lives":{"count":5,"timer":0}})"));
+
+    // Sent whole for synchronising: dates as UTC text; 10:00 in Berlin's summer is 08:00 UTC.
+    const json sync = r.toSyncObject();
+    EXPECT_EQ(sync["bonus"], "2024-05-14T08:00:00.000Z");
+    EXPECT_EQ(sync["lives"], "2024-05-14T08:30:00.000Z");
+    EXPECT_EQ(sync["bonus_day"], 1);
+    EXPECT_NO_THROW(sync.dump());
 }
