@@ -15,7 +15,24 @@
 #endif
 
 void AppLog::append(const std::string& line) {
-    _log += line;
+    if (_secrets.empty()) {
+        _log += line;
+        return;
+    }
+    std::string clean = line;
+    for (const auto& secret : _secrets) {
+        for (size_t at = clean.find(secret); at != std::string::npos;
+             at = clean.find(secret, at + std::char_traits<char>::length(REDACTED)))
+            clean.replace(at, secret.size(), REDACTED);
+    }
+    _log += clean;
+}
+
+void AppLog::addSecret(std::string_view value) {
+    if (value.size() < MIN_SECRET_SIZE) return;
+    if (std::find(_secrets.begin(), _secrets.end(), value) != _secrets.end()) return;
+    if (_secrets.size() == MAX_SECRETS) _secrets.erase(_secrets.begin());
+    _secrets.emplace_back(value);
 }
 
 std::string AppLog::previousLogIn(std::string_view fileText) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,14 @@ class AppLog {
     // The same for a query string or a URL with one: the values of those keys become "***".
     static std::string redactedQuery(std::string_view text);
     static bool isSecretKey(std::string_view key);
+    // A secret value handed out at run time (a server token): from now on it reads REDACTED wherever it
+    // shows up in a line, also inside texts that no key names, such as a server's error page or a
+    // transport's error text. The most recent MAX_SECRETS are kept; values shorter than
+    // MIN_SECRET_SIZE are not taken, as they would blank out ordinary words.
+    static void addSecret(std::string_view value);
+    static void forgetSecrets() { _secrets.clear(); }
+    static constexpr size_t MAX_SECRETS = 32;
+    static constexpr size_t MIN_SECRET_SIZE = 6;
 
     static const std::string& text() { return _log; }
     static const std::string& previousSessionLog() { return _previousSessionLog; }
@@ -54,4 +63,5 @@ class AppLog {
     static void append(const std::string& line);
     static inline std::string _log;
     static inline std::string _previousSessionLog;
+    static inline std::vector<std::string> _secrets;
 };

@@ -101,3 +101,21 @@ TEST(AppLog, RedactsSecretsInJsonAndQueries) {
     };
     for (const auto& [in, out] : queries) EXPECT_EQ(AppLog::redactedQuery(in), out) << in;
 }
+
+// A token handed out at run time is hidden wherever it shows up: inside an error page, in a
+// transport's error text, repeated, at the ends of a line.
+TEST(AppLog, HidesRegisteredSecretValuesInEveryLine) {
+    AppLog::clear();
+    AppLog::forgetSecrets();
+    AppLog::addSecret("tok-123456");
+    AppLog::addSecret("local");  // too short to be a secret: hiding it would blank ordinary words
+    AppLog::tr("tok-123456<html>tok-123456tok-123456</html>", "local", "tok-123456");
+    EXPECT_EQ(AppLog::text(), "***<html>******</html> local *** \n");
+
+    for (size_t i = 0; i < AppLog::MAX_SECRETS; ++i) AppLog::addSecret("later-secret-" + std::to_string(i));
+    AppLog::clear();
+    AppLog::tr("tok-123456 later-secret-0");
+    EXPECT_EQ(AppLog::text(), "tok-123456 *** \n") << "the oldest secret gives way";
+    AppLog::forgetSecrets();
+    AppLog::clear();
+}

@@ -14,9 +14,12 @@ struct HttpClient::Request {
     size_t maxBytes = 0;
     bool tooBig = false;
     std::string body;
+    std::string sent;  // the request body; libcurl reads it in place
+    curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     ~Request() {
         if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
     }
 };
 
@@ -84,8 +87,17 @@ bool HttpClient::isWebAddress(const std::string& url) {
     return head.starts_with("http://") || head.starts_with("https://");
 }
 
-uint64_t HttpClient::get(const std::string& url, Done done, Progress progress, HttpGetOptions options) {
+uint64_t HttpClient::get(const std::string& url, Done done, Progress progress, HttpOptions options) {
+    HttpRequest request;
+    request.url = url;
+    request.options = std::move(options);
+    return send(std::move(request), std::move(done), std::move(progress));
+}
+
+uint64_t HttpClient::send(HttpRequest request, Done done, Progress progress) {
     const uint64_t id = _nextId++;
+    const std::string& url = request.url;
+    const HttpOptions& options = request.options;
     auto fail = [&](std::string why, bool security) {
         HttpResult r;
         r.error = std::move(why);
@@ -105,10 +117,29 @@ uint64_t HttpClient::get(const std::string& url, Done done, Progress progress, H
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.empty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.c_str());
+        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    }
+    if (request.method == "POST") {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+    } else if (request.method != "GET") {
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+    if (request.hasBody || request.method == "POST") {
+        r->sent = std::move(request.body);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->sent.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->sent.data());
+    }
+    // No "Expect: 100-continue" round trip before a body.
+    r->headers = curl_slist_append(r->headers, "Expect:");
+    if (!request.contentType.empty())
+        r->headers = curl_slist_append(r->headers, ("Content-Type: " + request.contentType).c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, r->headers);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.timeoutMs);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
@@ -133,6 +164,10 @@ void HttpClient::cancel(uint64_t id) {
         _requests.erase(it);
     }
     std::erase_if(_failed, [&](const auto& f) { return f.first == id; });
+}
+
+void HttpClient::cancelIfRunning(uint64_t id) {
+    if (slot()) slot()->cancel(id);
 }
 
 void HttpClient::arm() {
@@ -168,6 +203,7 @@ void HttpClient::pump() {
             res.security = isSecurityFailure(code);
         } else if (res.status < 200 || res.status >= 300) {
             res.error = "HTTP status " + std::to_string(res.status);
+            res.body = std::move(r.body);
         } else {
             res.ok = true;
             res.body = std::move(r.body);
