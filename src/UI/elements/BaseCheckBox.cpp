@@ -1,0 +1,37 @@
+#include "UI/elements/BaseCheckBox.h"
+
+#include "managers/Atlases.h"
+#include "platform/text/TextField.h"
+
+BaseCheckBox::BaseCheckBox(const std::string& label, std::function<void()> onCheck, const Skin& skin)
+    : BaseButton(label, {}, skin, "", CLICK_SOUND), _onCheck(std::move(onCheck)) {
+    const float w = _upTexture.width(), h = _upTexture.height();
+    if (auto mark = Atlases::getImageFromTexture("check")) {
+        mark->setTouchable(false);
+        mark->setPosition(float((int(w) - int(mark->width())) >> 1),
+                          float((int(h) - int(mark->height())) >> 1));
+        _mark = addChild(std::move(mark));
+    }
+    // Owners format and fill the label later, so the box has one even without a text.
+    platform::TextField* field = createLabel(label);
+    field->setHAlign(platform::HAlign::Left);
+    field->setVAlign(platform::VAlign::Center);
+    field->setColor(LABEL_COLOR);
+    field->setPosition(w + 3, float((int(h) - int(field->boxHeight())) >> 1));
+}
+
+void BaseCheckBox::setChecked(bool checked) {
+    _checked = checked;
+    if (_mark) _mark->setVisible(checked);
+}
+
+void BaseCheckBox::onCallback() {
+    setChecked(!_checked);
+    if (auto fn = _onCheck) fn();
+}
+
+void BaseCheckBox::onDispose() {
+    _onCheck = nullptr;
+    _mark = nullptr;
+    BaseButton::onDispose();
+}
