@@ -97,7 +97,12 @@ std::unique_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
 
 void DisplayObjectContainer::disposeChildren() {
     DisposalScope scope;
-    while (!_children.empty()) _children.back()->dispose();
+    while (!_children.empty()) {
+        DisplayObject* last = _children.back().get();
+        // The children of a disposed container are disposed already but still in place.
+        if (last->disposed()) DisposalScope::release(detach(numChildren() - 1, false));
+        else last->dispose();
+    }
 }
 
 DisplayObject* DisplayObjectContainer::childAt(int index) const {

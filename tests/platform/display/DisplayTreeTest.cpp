@@ -167,8 +167,14 @@ TEST(DisplayTree, DisposedObjectStaysReadableUntilItsOwnCallbackReturns) {
     box->dispatch("close");
     EXPECT_TRUE(childDisposed);
     EXPECT_EQ(stage.numChildren(), 0);
-    // A second dispose, or a dispatch to a disposed object, does nothing.
+    // A second dispose, or a dispatch to a disposed object, does nothing; the children of a disposed
+    // container can still be let go.
     auto* other = add(&stage, "other");
-    other->dispose();
-    EXPECT_EQ(stage.numChildren(), 0);
+    add<Quad>(other, "a", 1.f, 1.f);
+    add<Quad>(other, "b", 1.f, 1.f);
+    auto kept = other->removeFromParent();
+    kept->dispose();
+    kept->dispose();
+    other->disposeChildren();
+    EXPECT_EQ(other->numChildren(), 0);
 }
