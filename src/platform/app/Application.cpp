@@ -73,9 +73,6 @@ void Application::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     resize(e.window.data1, e.window.data2);
                     break;
-                case SDL_WINDOWEVENT_LEAVE:
-                    _touches->cancel();
-                    break;
                 default:
                     break;
             }

@@ -76,8 +76,5 @@ void TouchProcessor::release(Point p) {
     send(_touch.target, _touch);
 }
 
-void TouchProcessor::cancel() {
-    if (_down) release({_touch.globalX, _touch.globalY});
-}
 
 }  // namespace platform

@@ -19,8 +19,6 @@ class TouchProcessor {
     void press(Point p);
     void move(Point p);
     void release(Point p);
-    // Ends a press without a position change (the window lost the pointer).
-    void cancel();
 
     bool pressed() const { return _down; }
     // Where the pointer was last seen, in stage coordinates.
