@@ -100,8 +100,10 @@ void DisplayObjectContainer::disposeChildren() {
     while (!_children.empty()) {
         DisplayObject* last = _children.back().get();
         // The children of a disposed container are disposed already but still in place.
-        if (last->disposed()) DisposalScope::release(detach(numChildren() - 1, false));
-        else last->dispose();
+        if (last->disposed())
+            DisposalScope::release(detach(numChildren() - 1, false));
+        else
+            last->dispose();
     }
 }
 

@@ -76,5 +76,4 @@ void TouchProcessor::release(Point p) {
     send(_touch.target, _touch);
 }
 
-
 }  // namespace platform
