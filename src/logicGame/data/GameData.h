@@ -276,6 +276,11 @@ class GameData {
     // kinds: none for the plain prism, one for the prism bomb, two for the prism split.
     void setDeletePartCellsOneColors(int i, int j, std::span<const int> kinds);
     SlowpokeBomb& createSlowpokeBomb(int id, int speckId, int code, int colour);
+    // The colour of the leftmost coloured piece in the lowest row that holds one, -1 for none.
+    int lowestRowColour() const;
+    // Cells a colour blast converted and removes after its prism pack, as cell numbers. Nested colour
+    // blasts stack their cells on top and take them off again.
+    std::vector<int> _notedCells;
 
     // ---- Records and points (GameDataScore.cpp) ------------------------------------------------------
     DeletedInfo getPlayedOperationInfo(const CellData& cell, const CellInfo& info, int code,
@@ -284,6 +289,8 @@ class GameData {
     static int getScoreForSpeck(int kind);
 
     // ---- Resolution step and playback (GameDataPacks.cpp) --------------------------------------------
+    // The model phase of a step up to its end: runs, special pieces, removals, scratch cleared.
+    void collectGroups(std::span<const int> cellNumbers);
     void markSpecksToDelete();
     void clearMapCellInfo();
     void finishCollectioning();
@@ -312,6 +319,13 @@ class GameData {
     bool propGenerate(int i, int j, int code);
     bool generateTileNearTile(std::span<const Offset> offsets, int code);
     void unblockSomeCells();
+    // A spread's suitable neighbour (without the chest rule); (i, j) is on the board.
+    bool canTakeSpread(int i, int j, int code) const;
+    // Puts the spread code on the cell; oil swallows the cell's piece.
+    void spreadOnto(int i, int j, int code);
+    // The neighbour offsets that spreading shuffles in place, one permutation after the other.
+    std::array<Offset, 4> _spreadOffsets = listSmallIndex;
+    std::vector<int> _tileCells;  // the tile generator's fallback, kept between turns
 
     // ---- Possible moves and reshuffle (GameDataMoves.cpp) --------------------------------------------
     using CodeWindow5 = std::array<int, 25>;  // rows i-2..i+2, columns j-2..j+2, row-major

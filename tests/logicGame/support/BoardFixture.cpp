@@ -187,6 +187,25 @@ EventLog::EventLog(GameData& game) {
         [this](const LogicGameEvent& e) { _lines.push_back("add " + std::to_string(e.data())); }));
 }
 
+std::string packsText(const GameData& game) {
+    std::string out;
+    for (const PacksSpecksToDelete::Pack& pack : game.delPacks().getPacks()) {
+        out += pack.packType == PacksSpecksToDelete::PACK_PRISMA ? "P:" : "N:";
+        for (const DeletedInfo& r : pack.packSpecks) {
+            out += ' ';
+            if (r == DeletedInfo{})
+                out += 'e';
+            else if (r.conversion)
+                out += "c" + std::to_string(r.idCell) + ">" + std::to_string(r.type);
+            else
+                out += "x" + std::to_string(r.idCell);
+            if (r.score) out += "=" + std::to_string(r.score);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 void GameDataTestPeer::setActive(GameData& g, std::span<const int> cellNumbers) {
     for (int n : cellNumbers)
         if (n >= 0) g.info(n / g.cols(), n % g.cols()).active = true;

@@ -98,4 +98,24 @@ struct GameDataTestPeer {
     static void clearMapCellInfo(GameData& g) { g.clearMapCellInfo(); }
     static int nextIdCombination(GameData& g) { return g.anc.nextIdCombination(); }
     static const GenerateLevels& generator(const GameData& g) { return *g.generateLevel; }
+    // Removal, delete packs and spreading.
+    static void putCommunicationBombs(GameData& g, int i, int j, int code, int colour = -1) {
+        g.putCommunicationBombs(i, j, code, colour);
+    }
+    static void deleteCell(GameData& g, int i, int j, bool force = false) { g.deleteCell(i, j, force); }
+    static void conversionDeleteCell(GameData& g, int i, int j, int code) {
+        g.conversionDeleteCell(i, j, code);
+    }
+    // The model phase of a resolution step, without the playback that follows it.
+    static void collect(GameData& g, std::span<const int> cellNumbers = {}) { g.collectGroups(cellNumbers); }
+    static void finishCollectioning(GameData& g) { g.finishCollectioning(); }
+    static PacksSpecksToDelete& packs(GameData& g) { return g._delPacks; }
+    static void generateElements(GameData& g) { g.generateElements(); }
+    static const std::vector<SlowpokeBomb>& newSlowpokes(const GameData& g) { return g._newSlowpokes; }
+    static bool waitBombBlows(const GameData& g) { return g._waitBombBlows; }
 };
+
+// The delete packs of the current step, one pack per line: "N:" or "P:" (normal or prism) and its
+// records in order, "x<cell>" a removal, "c<cell>><code>" a conversion, "e" an empty record, each
+// followed by "=<points>" when it scores.
+std::string packsText(const GameData& game);
