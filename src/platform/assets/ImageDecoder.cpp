@@ -7,6 +7,20 @@
 
 namespace platform {
 
+Bitmap bitmapOfSurface(SDL_Surface* surface) {
+    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (!rgba) return {};
+    Bitmap out(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(out.pixel(0, y),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
 std::shared_ptr<Bitmap> decodeImage(std::string_view bytes, std::string* error) {
     auto fail = [&](const char* what) -> std::shared_ptr<Bitmap> {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
@@ -17,17 +31,9 @@ std::shared_ptr<Bitmap> decodeImage(std::string_view bytes, std::string* error) 
     if (!rw) return fail("cannot read the data");
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) return fail("not a picture");
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    auto bmp = std::make_shared<Bitmap>(bitmapOfSurface(loaded));
     SDL_FreeSurface(loaded);
-    if (!rgba) return fail("cannot convert the picture");
-    auto bmp = std::make_shared<Bitmap>(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(bmp->pixel(0, y),
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (bmp->empty()) return fail("cannot convert the picture");
     return bmp;
 }
 

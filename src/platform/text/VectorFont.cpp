@@ -4,7 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <cstring>
+
+#include "platform/assets/ImageDecoder.h"
 
 namespace platform {
 namespace {
@@ -60,18 +61,8 @@ Bitmap VectorFont::renderLine(std::string_view text, float size, bool kerning, b
     const std::string s(text);
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended(face(size, kerning, bold), s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    Bitmap out = bitmapOfSurface(surface);
     SDL_FreeSurface(surface);
-    if (!rgba) return {};
-    Bitmap out(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(out.pixel(0, y),
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/audio/MixerBackend.h"
 
+#include "platform/audio/SoundBank.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -83,4 +85,20 @@ TEST_F(MixerBackendTest, LoopsRepeatThePlay) {
     waitForEnds(1);
     ASSERT_EQ(ends, std::vector<ChannelId>{id});
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+}
+
+TEST_F(MixerBackendTest, BankFileSoundsDecodeAndPlay) {
+    platform::AudioBackend::install(std::move(backend));
+    auto& mixer = platform::AudioBackend::current();
+    mixer.setCompletionHandler([this](ChannelId id) { ends.push_back(id); });
+    std::string error;
+    auto bank = platform::SoundBank::fromBytes(
+        "sounds/test.bank", platform::SoundBank::encode({{"Click", wav(15)}, {"Junk", "RIFF?"}}), &error);
+    ASSERT_TRUE(bank) << error;
+    EXPECT_EQ(bank->size(), 1u) << "the undecodable sound is left out";
+    const ChannelId id = mixer.play(bank->find("Click"), 0);
+    ASSERT_TRUE(id.valid());
+    waitForEnds(1);
+    EXPECT_EQ(ends, std::vector<ChannelId>{id});
+    platform::AudioBackend::reset();
 }
