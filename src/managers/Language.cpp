@@ -1,12 +1,11 @@
 #include "managers/Language.h"
 
-#include <cstdlib>
-
 #include "AppLog.h"
 #include "net/LocalConnection.h"
+#include "platform/app/Application.h"
 
 void Language::setSystemLanguage() {
-    setSystemLanguage(systemLocaleName());
+    setSystemLanguage(platform::Application::locale());
 }
 
 void Language::setSystemLanguage(std::string_view systemLocale) {
@@ -16,22 +15,6 @@ void Language::setSystemLanguage(std::string_view systemLocale) {
         return;
     }
     if (systemLocale == "ru-RU" || systemLocale == "uk-UA" || systemLocale == "be-BY") _lang = LANG_RU;
-}
-
-std::string Language::systemLocaleName() {
-    const char* raw = nullptr;
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* v = std::getenv(var); v && *v) {
-            raw = v;
-            break;
-        }
-    }
-    if (!raw) return {};
-    std::string name(raw);
-    name = name.substr(0, name.find_first_of(".@"));
-    for (char& c : name)
-        if (c == '_') c = '-';
-    return name;
 }
 
 void Language::setNewLanguage(std::string_view code) {

@@ -14,10 +14,9 @@ class Language {
     static bool isInternationale() { return _lang != LANG_RU; }
 
     // The stored choice, else Russian for the system locales "ru-RU", "uk-UA" and "be-BY", else English.
+    // The system locale is the platform's first preferred one, as "ru-RU".
     static void setSystemLanguage();
     static void setSystemLanguage(std::string_view systemLocale);
-    // The system's locale name in the form "ru-RU", from LC_ALL, LC_MESSAGES or LANG ("ru_RU.UTF-8").
-    static std::string systemLocaleName();
 
     static void setNewLanguage(std::string_view code);
     // The text table: a flat object of key -> text; anything else gives an empty table.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "net/LocalConnection.h"
 #include "platform/core/Json.h"
 
@@ -34,24 +36,22 @@ TEST_F(LanguageTest, SystemLocaleChoosesUntilALanguageIsStored) {
     EXPECT_EQ(Language::lang(), "en") << "the stored choice wins over the locale";
 }
 
-TEST_F(LanguageTest, SystemLocaleNameComesFromTheEnvironment) {
-    const char* saved[3];
-    const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    for (int i = 0; i < 3; ++i) {
-        const char* v = std::getenv(vars[i]);
-        saved[i] = v ? strdup(v) : nullptr;
-        unsetenv(vars[i]);
+TEST_F(LanguageTest, SystemLocaleComesFromTheEnvironment) {
+    const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* v : vars) {
+        const char* value = std::getenv(v);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(v);
     }
     setenv("LANG", "uk_UA.UTF-8", 1);
-    EXPECT_EQ(Language::systemLocaleName(), "uk-UA");
-    setenv("LC_ALL", "be_BY@latin", 1);
-    EXPECT_EQ(Language::systemLocaleName(), "be-BY");
-    for (int i = 0; i < 3; ++i) {
+    Language::setSystemLanguage();
+    EXPECT_EQ(Language::lang(), "ru");
+    for (size_t i = 0; i < saved.size(); ++i) {
         if (saved[i])
-            setenv(vars[i], saved[i], 1);
+            setenv(vars[i], saved[i]->c_str(), 1);
         else
             unsetenv(vars[i]);
-        free(const_cast<char*>(saved[i]));
     }
 }
 
