@@ -226,3 +226,25 @@ TEST_F(LoaderTest, CoinBlockerTurnsAtOnceUnderItsText) {
     EXPECT_NE(block->spinner()->rotation(), a0);
     block->destroyAnimation();
 }
+
+TEST_F(LoaderTest, OverlaysFollowTheScreenAfterARotation) {
+    SimpleLoaderView::show("level/start");
+    InGameLoaderAnimation::show();
+    d().rotate();
+    Dimansion::init(960, 640);
+    SimpleLoaderView::updateViewStatic();
+    InGameLoaderAnimation::updateViewStatic();
+
+    const LoaderAnimation* veil = SimpleLoaderView::spinner();
+    EXPECT_FLOAT_EQ(veil->veil()->quadWidth(), 960);
+    EXPECT_FLOAT_EQ(veil->veil()->quadHeight(), 640);
+    EXPECT_EQ(Point(veil->spinner()->x(), veil->spinner()->y()), (Point{480, 320}));
+    const InGameLoaderAnimation* loader = InGameLoaderAnimation::registered();
+    EXPECT_FLOAT_EQ(loader->cover()->quadWidth(), 960);
+    EXPECT_FLOAT_EQ(loader->cover()->quadHeight(), 640);
+    EXPECT_EQ(Point(loader->picture()->x(), loader->picture()->y()), (Point{480, 270}));
+    EXPECT_EQ(Point(loader->text()->x(), loader->text()->y()), (Point{480, 390}));
+    button->setPosition(700, 500);  // beyond the old width: only the widened veil covers it
+    d().tap(button);
+    EXPECT_EQ(clicks, 0);
+}
