@@ -308,6 +308,7 @@ struct PrismSwapCase {
     std::vector<double> draws;
     const char* after;
     const char* packs;
+    const char* sounds;  // the prism sound cues, in order
 };
 
 void PrintTo(const PrismSwapCase& c, std::ostream* os) {
@@ -319,18 +320,24 @@ void PrintTo(const PrismSwapCase& c, std::ostream* os) {
 class PrismSwapTest : public ::testing::TestWithParam<PrismSwapCase> {};
 
 // A prism swapped (cell 0 onto cell 1) with a plain piece, a strip, a bomb or a prism, through the
-// swap and the step that follows it.
+// swap and the step that follows it. Each colour or whole-board blast cues its sound when it is
+// done.
 TEST_P(PrismSwapTest, MakesItsPacks) {
     const PrismSwapCase& c = GetParam();
     TestBoard board(c.grid);
     GameData& g = board.game();
     auto random = std::make_shared<platform::ScriptedRandom>(c.draws);
     platform::Random::Scope scope(random);
+    std::string sounds;
+    const platform::Subscription cues = g.fieldEvents().add(
+        FieldEvent::EVENT_PRISMA_ACTIVATE,
+        [&](const FieldEvent& e) { sounds += (sounds.empty() ? "" : " ") + std::string(e.data().type); });
     ASSERT_TRUE(g.changePlace(0, 1));
     const std::vector<int> swapped{0, 1};
     Peer::collect(g, swapped);
     EXPECT_EQ(board.text(), canonical(c.after));
     EXPECT_EQ(packsText(g), c.packs);
+    EXPECT_EQ(sounds, c.sounds);
     EXPECT_EQ(random->draws(), c.draws.size());
     EXPECT_TRUE(boardInvariants(g));
 }
@@ -344,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "1 50 2 3\n2 3 1 4\n3 1 4 2",
                       {},
                       ". . 2 3\n2 3 . 4\n3 . 4 2",
-                      "N: x0=420\nP: x1=20 x6=20 x9=20\nN:\n"},
+                      "N: x0=420\nP: x1=20 x6=20 x9=20\nN:\n",
+                      "normal"},
         // The plain pieces of the strip's colour turn into strips (drawn: horizontal, vertical,
         // horizontal) in the prism pack; they go off in the normal pack, and their blasts reach the
         // partner strip, which the colour blast had left.
@@ -353,14 +361,16 @@ INSTANTIATE_TEST_SUITE_P(
                       {0.0, 0.7, 0.0},
                       ". . . .\n. . . .\n. . . .",
                       "N: x1=540\nP: c6>21=180 c8>11=240 c11>21=300\n"
-                      "N: x6=360 x5=20 x4=20 x7=20 x8=420 x0=120 x2=20 x3=20 x11=480 x10=20 x9=20\n"},
+                      "N: x6=360 x5=20 x4=20 x7=20 x8=420 x0=120 x2=20 x3=20 x11=480 x10=20 x9=20\n",
+                      "line"},
         // Converted bombs go off and stay as dynamites; other pieces of the colour stay.
         PrismSwapCase{"PrismBomb",
                       "50 31 2 3 4\n2 3 4 5 6\n3 4 5 1 2\n4 5 6 21 3",
                       {},
                       "31 . 2 3 4\n2 3 . . .\n3 4 . 41 .\n. . . . .",
                       "N: x1=540\nP: c13>31=180\n"
-                      "N: c13>41=240 x19=20 x14=20 x9=20 x18=120 x17=20 x16=20 x15=20 x8=20 x12=20 x7=20\n"},
+                      "N: c13>41=240 x19=20 x14=20 x9=20 x18=120 x17=20 x16=20 x15=20 x8=20 x12=20 x7=20\n",
+                      "bomb"},
         // Both prisms go: the second from its whole-board blast, the first when the blast reaches
         // it, with the colour of the lowest row's leftmost piece.
         PrismSwapCase{
@@ -368,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
             "50 50 2 3\n2 3 1 4\n1 4 5 1",
             {},
             ". . . .\n. . . .\n. . . .",
-            "N: x1=840 x0=420\nP: x6=20 x8=20 x11=20\nN: x4=20 x5=20 x9=20 x2=20 x10=20 x3=20 x7=20\n"}),
+            "N: x1=840 x0=420\nP: x6=20 x8=20 x11=20\nN: x4=20 x5=20 x9=20 x2=20 x10=20 x3=20 x7=20\n",
+            "normal all"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameDataRemoval, AConversionPutsNoPieceWhereNoneCanStand) {
