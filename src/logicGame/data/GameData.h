@@ -13,6 +13,7 @@
 #include "logicGame/data/elements/CellData.h"
 #include "logicGame/data/elements/CellInfo.h"
 #include "logicGame/data/elements/DeletedInfo.h"
+#include "logicGame/data/elements/FallTracks.h"
 #include "logicGame/data/elements/SlowpokeBomb.h"
 #include "logicGame/data/elements/SpeckData.h"
 #include "logicGame/data/elements/TrackStep.h"
@@ -20,6 +21,7 @@
 #include "logicGame/data/helpers/MovesCounterHelper.h"
 #include "logicGame/data/helpers/PacksSpecksToDelete.h"
 #include "logicGame/data/helpers/SpeckCodes.h"
+#include "logicGame/data/helpers/TrolleyHelper.h"
 #include "logicGame/event/FieldEvent.h"
 #include "logicGame/event/LogicGameEvent.h"
 #include "platform/core/Calls.h"
@@ -170,7 +172,7 @@ class GameData {
 
     // ---- Fall tracks (GameDataGravity.cpp) ---------------------------------------------------------
     // The tracks of the last fall computation, played by the board view; the controller clears them.
-    std::vector<TrackStep> allTracks;
+    FallTracks allTracks;
     // The step being filled.
     TrackStep currentTracks;
 
@@ -301,6 +303,7 @@ class GameData {
     void deletePrismaPack(std::vector<DeletedInfo> records);
 
     // ---- Falls, portals, spawns, rails and trolleys (GameDataGravity.cpp) ----------------------------
+    // The whole fall computation; names stDOWN (after a delay) or stEND_DELETE.
     void fullDown();
     void checkDeleteTrolleys();
     int findEmptySpeckVector(int code, bool forceNew = false);
@@ -313,6 +316,21 @@ class GameData {
     void changePlaceSpeck(int fromI, int fromJ, int toI, int toJ);
     // The rail paths of the trolleys, built from the cell grid at the end of set-up.
     void initRailPaths();
+    // Cycles of falls and slides in one computation; the next computation goes on from there.
+    static constexpr int MAX_FALL_CYCLES = 17;
+    // Runs of the three fall passes in one cycle. Falls that need more only arise from a portal that
+    // leads back into its own entry, which would otherwise pass pieces round for ever.
+    int maxFallPasses() const { return 2 * _rows * _cols + _rows; }
+    // One pass each; true when it moved anything.
+    bool portalPass();
+    bool straightPass();
+    bool spawnPass();
+    bool diagonalPass();
+    // The diagonal side a blocking position tries first (true: the right-hand upper neighbour),
+    // drawn the first time the position is used.
+    bool preferRight(int i, int j);
+    bool holdsTrolley(int i, int j) const { return mapCode(i, j) == StaticData::SPEAK_KIND_TROLLEY; }
+    TrolleyHelper::Cells railCells() const { return {_fieldOfCells, _rows, _cols}; }
 
     // ---- Spreading layers (GameDataSpread.cpp) -------------------------------------------------------
     void generateElements();
@@ -384,6 +402,10 @@ class GameData {
     bool _waitBombBlows = false;
     std::vector<int8_t> _queueDir;
     std::vector<int> _prevNewCountDowns;
+    // Per column, the row of its spawn cell, -1 for none; found at the start of each computation.
+    std::vector<int> _spawnRows;
+    // Slots appended for new pieces and not placed yet, lowest id first.
+    std::vector<int> _takeableIds;
     // Run scans: what each board position is to them, filled at the start of every scan.
     std::vector<uint8_t> _runKeys;
 

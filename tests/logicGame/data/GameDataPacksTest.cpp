@@ -178,7 +178,8 @@ TEST(GameDataPacks, AStepWhoseFirstPackStayedEmptyStillPlaysItsLaterPacks) {
     record.idCell = 3;
     packs.addSpeckToCurrentPack(record);
     Peer::finishCollectioning(g);
-    EXPECT_EQ(played(log), Lines{"speck " + std::to_string(id) + " delete"});
+    // The record took nothing off the board, so the fall that follows moves nothing.
+    EXPECT_EQ(played(log), (Lines{"speck " + std::to_string(id) + " delete", "state 5 -1 -1"}));
 }
 
 // The view may call a prism pack's operations after the level is gone: they do nothing then.

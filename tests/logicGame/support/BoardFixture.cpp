@@ -210,3 +210,11 @@ void GameDataTestPeer::setActive(GameData& g, std::span<const int> cellNumbers) 
     for (int n : cellNumbers)
         if (n >= 0) g.info(n / g.cols(), n % g.cols()).active = true;
 }
+
+void GameDataTestPeer::emptyCell(GameData& g, int i, int j) {
+    CellData* cell = g.getCell(i, j);
+    SpeckData* s = g.speck(cell->speckId);
+    cell->speckId = -1;  // first, so that the record keeps its last code
+    changeMaps(g, i, j, -1);
+    if (s) s->remove();
+}

@@ -113,6 +113,17 @@ struct GameDataTestPeer {
     static void generateElements(GameData& g) { g.generateElements(); }
     static const std::vector<SlowpokeBomb>& newSlowpokes(const GameData& g) { return g._newSlowpokes; }
     static bool waitBombBlows(const GameData& g) { return g._waitBombBlows; }
+    // Falls.
+    static void fullDown(GameData& g) { g.fullDown(); }
+    static void checkDeleteTrolleys(GameData& g) { g.checkDeleteTrolleys(); }
+    static int findEmptySpeckVector(GameData& g, int code, bool forceNew = false) {
+        return g.findEmptySpeckVector(code, forceNew);
+    }
+    static void setWaitBombBlows(GameData& g, bool wait) { g._waitBombBlows = wait; }
+    static void addNewDynamite(GameData& g, int speckId) { g.createSlowpokeBomb(speckId, speckId, 41, 1); }
+    static const std::vector<SlowpokeBomb>& armedDynamites(const GameData& g) { return g._slowpokeBombs; }
+    // Takes the piece off a cell as a removal would, leaving the cell waiting.
+    static void emptyCell(GameData& g, int i, int j);
 };
 
 // The delete packs of the current step, one pack per line: "N:" or "P:" (normal or prism) and its

@@ -1,5 +1,7 @@
 #pragma once
-#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <utility>
 #include <vector>
 
 // One move of a piece in the fall tracks: a plain move (one cell down, diagonally down or along a
@@ -15,11 +17,23 @@ struct TrackMove {
     int countDown = 0;    // a new piece's order of entry in its column, from 1
     int spawnI = -1;      // a new piece's spawn row
 
+    static TrackMove plain(int fromI, int fromJ, int toI, int toJ) { return {fromI, fromJ, toI, toJ}; }
+    static TrackMove throughPortal(int fromI, int fromJ, int toI, int toJ) {
+        return {fromI, fromJ, toI, toJ, true};
+    }
+    static TrackMove newPiece(int countDown, int toI, int toJ, int spawnI) {
+        return {-1, -1, toI, toJ, false, true, countDown, spawnI};
+    }
+
     bool operator==(const TrackMove&) const = default;
 };
 
 // One step of the fall tracks: for every piece that moved in it, its moves in order. Pieces are
 // kept in the order they first moved; a step holds a piece at most once.
+//
+// A fall computation fills a step move by move, so a piece's list is found by its id in constant
+// time, and clearing keeps every buffer: a board that falls again and again allocates nothing once
+// its steps have grown to the size its falls need.
 class TrackStep {
   public:
     struct Entry {
@@ -27,23 +41,45 @@ class TrackStep {
         std::vector<TrackMove> moves;
     };
 
-    // The move list of the piece, made empty when the piece has none in this step yet.
+    // The move list of the piece (an id of 0 or more), made empty when the piece has none in this
+    // step yet.
     std::vector<TrackMove>& movesOf(int speckId) {
-        auto it = std::find_if(_entries.begin(), _entries.end(),
-                               [&](const Entry& e) { return e.speckId == speckId; });
-        if (it != _entries.end()) return it->moves;
-        return _entries.emplace_back(Entry{speckId, {}}).moves;
+        const size_t id = static_cast<size_t>(speckId);
+        if (id >= _slotOf.size()) _slotOf.resize(id + 1, NO_SLOT);
+        int& slot = _slotOf[id];
+        if (slot == NO_SLOT) {
+            if (_used == _entries.size()) _entries.push_back(Entry{speckId, {}});
+            _entries[_used].speckId = speckId;
+            slot = static_cast<int>(_used++);
+        }
+        return _entries[static_cast<size_t>(slot)].moves;
     }
     const std::vector<TrackMove>* find(int speckId) const {
-        for (const Entry& e : _entries)
-            if (e.speckId == speckId) return &e.moves;
-        return nullptr;
+        const size_t id = static_cast<size_t>(speckId);
+        if (speckId < 0 || id >= _slotOf.size() || _slotOf[id] == NO_SLOT) return nullptr;
+        return &_entries[static_cast<size_t>(_slotOf[id])].moves;
     }
-    const std::vector<Entry>& entries() const { return _entries; }
-    bool empty() const { return _entries.empty(); }
-    size_t size() const { return _entries.size(); }
-    void clear() { _entries.clear(); }
+    std::span<const Entry> entries() const { return {_entries.data(), _used}; }
+    bool empty() const { return _used == 0; }
+    size_t size() const { return _used; }
+    void clear() {
+        for (size_t k = 0; k < _used; ++k) {
+            _slotOf[static_cast<size_t>(_entries[k].speckId)] = NO_SLOT;
+            _entries[k].moves.clear();
+        }
+        _used = 0;
+    }
+    void swap(TrackStep& other) noexcept {
+        _entries.swap(other._entries);
+        _slotOf.swap(other._slotOf);
+        std::swap(_used, other._used);
+    }
 
   private:
+    static constexpr int NO_SLOT = -1;
+    // Entries past _used are spare: cleared, with their buffers kept.
     std::vector<Entry> _entries;
+    size_t _used = 0;
+    // By piece id: the index of its entry, NO_SLOT when it has none.
+    std::vector<int> _slotOf;
 };
