@@ -30,7 +30,7 @@ void GameData::generateElements() {
     for (int i = 0; i < _rows; ++i) {
         for (int j = 0; j < _cols; ++j) {
             const CellData& cell = _fieldOfCells[cellIndex(i, j)];
-            if (!cell.isGeneratorMachine() || info(i, j).blocked) continue;
+            if (!cell.generator() || !cell.isGeneratorMachine() || info(i, j).blocked) continue;
             const int code = cell.generateNewCellType();
             if (code != -1 && propGenerate(i, j, code)) spread.add(code);
         }
@@ -38,7 +38,7 @@ void GameData::generateElements() {
     for (int i = 0; i < _rows; ++i) {
         for (int j = 0; j < _cols; ++j) {
             const CellData& cell = _fieldOfCells[cellIndex(i, j)];
-            if (cell.isGeneratorMachine() || info(i, j).blocked) continue;
+            if (!cell.generator() || cell.isGeneratorMachine() || info(i, j).blocked) continue;
             const int code = cell.generateNewCellType();
             if (code != -1 && !spread.has(code) && propGenerate(i, j, code)) spread.add(code);
         }

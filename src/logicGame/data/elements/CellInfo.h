@@ -43,11 +43,7 @@ class CellInfo {
     void setBomb() { _hasBomb = true; }
 
     // Everything but `blocked` back to its cleared value.
-    void clear() {
-        const bool keep = blocked;
-        *this = CellInfo{};
-        blocked = keep;
-    }
+    void clear();
 
     bool lastCellInCombinations() const {
         if (rowStart < 0) return colStart == colCount;
@@ -80,3 +76,12 @@ class CellInfo {
   private:
     bool _hasBomb = false;
 };
+
+// Copied whole rather than built field by field in place: every step clears every cell's record.
+inline constexpr CellInfo CELL_INFO_CLEARED{};
+
+inline void CellInfo::clear() {
+    const bool keep = blocked;
+    *this = CELL_INFO_CLEARED;
+    blocked = keep;
+}
