@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "platform/display/Disposal.h"
 #include "platform/input/KeyEvent.h"
+#include "platform/input/TextInputEvent.h"
 
 namespace platform {
 
@@ -82,6 +83,9 @@ void Application::handle(const SDL_Event& e) {
                 backKey(e.key.keysym.sym);
             else
                 _stage->dispatch(KeyEvent(KeyEvent::Key::Other, e.key.keysym.sym));
+            break;
+        case SDL_TEXTINPUT:
+            _stage->dispatch(TextInputEvent(e.text.text));
             break;
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:

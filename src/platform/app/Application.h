@@ -19,7 +19,8 @@ namespace platform {
 // applications draw into memory (software) or an offscreen window (OpenGL with SDL_VIDEODRIVER=offscreen).
 //
 // The stage hears the application's life: "activate" and "deactivate" (focus and minimising; the
-// global juggler halts while inactive, runtime timers go on), "resize", and "keyDown" (KeyEvent).
+// global juggler halts while inactive, runtime timers go on), "resize", "keyDown" (KeyEvent), and "textInput"
+// (TextInputEvent) while a text input has asked for typing.
 class Application {
   public:
     static constexpr const char* ACTIVATE = "activate";

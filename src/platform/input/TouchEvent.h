@@ -11,8 +11,8 @@ namespace platform {
 // carries no touch on them (getTouch answers nullptr) tells that the pointer has left them.
 class TouchEvent : public Event {
   public:
-    explicit TouchEvent(std::vector<Touch> touches)
-        : Event(Event::TOUCH, true), _touches(std::move(touches)) {}
+    explicit TouchEvent(std::vector<Touch> touches, bool bubbles = true)
+        : Event(Event::TOUCH, bubbles), _touches(std::move(touches)) {}
 
     const std::vector<Touch>& touches() const { return _touches; }
     // The first touch on the object (or inside it), optionally in one phase.

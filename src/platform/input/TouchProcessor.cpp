@@ -1,6 +1,7 @@
 #include "platform/input/TouchProcessor.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/display/Disposal.h"
 #include "platform/input/TouchEvent.h"
@@ -23,9 +24,17 @@ void TouchProcessor::send(DisplayObject* target, const Touch& t) {
 
 void TouchProcessor::leaveHover(DisplayObject* next, const Touch& t) {
     DisplayObject* old = hoverTarget();
-    if (old && old != next) send(old, t);  // the touch names the new target, so none of it is on old
     _hover = next;
     _hoverAlive = next ? next->lifeWatch() : std::weak_ptr<void>();
+    if (!old || old == next) return;
+    // The touch names the new target, so none of it is on the objects left. Only those hear of it:
+    // an ancestor that holds the new target too hears the touch itself when it is sent there, once.
+    std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>> left;
+    for (DisplayObject* o = old; o && !(next && next->isInside(o)); o = o->parent())
+        left.emplace_back(o, o->lifeWatch());
+    const TouchEvent e({t}, false);
+    for (auto& [o, alive] : left)
+        if (!alive.expired()) o->dispatch(e);
 }
 
 void TouchProcessor::hover(Point p) {

@@ -75,6 +75,22 @@ TEST_F(TouchScene, HoverMovingOnTellsTheOldTargetItHasLeft) {
     EXPECT_EQ(l.log.back(), "began");
 }
 
+TEST_F(TouchScene, AContainerOfTheOldAndTheNewTargetHearsEachTouchOnce) {
+    auto* box = driver.stage().addChild(std::make_unique<DisplayObjectContainer>());
+    auto* a = box->addChild(std::make_unique<Quad>(50.f, 50.f));
+    auto* b = box->addChild(std::make_unique<Quad>(50.f, 50.f));
+    b->setX(50);
+    Recorder rb(*box), ra(*a), stage(driver.stage());
+    driver.hover({10, 10});
+    driver.press({60, 10});  // leaves a for b: box and stage hold both
+    EXPECT_EQ(rb.log, (std::vector<std::string>{"hover", "began"}));
+    EXPECT_EQ(stage.log, (std::vector<std::string>{"hover", "began"}));
+    EXPECT_EQ(ra.log, (std::vector<std::string>{"hover", "none"}));
+    driver.release({60, 10});
+    driver.hover({150, 50});  // leaves box altogether: it hears that it was left
+    EXPECT_EQ(rb.log.back(), "none");
+}
+
 TEST_F(TouchScene, VeilOfAlphaZeroTakesTheTouchUntilItIsUntouchable) {
     auto* veil = driver.stage().addChild(std::make_unique<Quad>(200.f, 100.f));
     veil->setAlpha(0);
