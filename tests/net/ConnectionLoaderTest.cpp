@@ -81,10 +81,6 @@ TEST_F(ConnectionLoaderTest, TransportOutcomes) {
             EXPECT_NE(a["error"].get<std::string>().find(part), std::string::npos) << a;
         };
     };
-    ConnectionLoader::Options options;
-    options.timeoutMs = 400;
-    options.maxBytes = 64 * 1024;
-    ConnectionLoader::setOptions(options);
     const std::vector<Case> cases = {
         {"json", std::nullopt, [](const json& a) { EXPECT_TRUE(a.is_array() && a.size() == 3) << a; }},
         {"not json", LoopbackGameServer::Step{Fault::NotJson},
@@ -113,6 +109,11 @@ TEST_F(ConnectionLoaderTest, TransportOutcomes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.step) server.inject("level/list", *c.step);
+        // Only the hang meets a short limit: a good exchange never risks one on a busy machine.
+        ConnectionLoader::Options options;
+        options.maxBytes = 64 * 1024;
+        if (c.step && c.step->fault == Fault::Hang) options.timeoutMs = 300;
+        ConnectionLoader::setOptions(options);
         const auto answers = exchange(urlOf(server, "level/list"), {{"token", token}});
         ASSERT_EQ(answers.size(), 1u);
         c.check(answers[0]);

@@ -6,19 +6,6 @@ using nlohmann::json;
 
 namespace {
 
-json defaultUser(const std::string& userId) {
-    return {{"external_id", userId},
-            {"name", "Player " + userId},
-            {"coins", 100},
-            {"level", 1},
-            {"lives", {{"count", 5}, {"timer", 0}}},
-            {"booster_1", 1},
-            {"booster_2", 1},
-            {"booster_3", 1},
-            {"sound", 1},
-            {"music", 1}};
-}
-
 std::string textOf(const json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_number_integer()) return std::to_string(v.get<long long>());
@@ -84,14 +71,14 @@ std::string LoopbackGameServer::issueToken(const std::string& userId) {
 
 LoopbackGameServer::Account& LoopbackGameServer::accountOf(const std::string& userId) {
     auto [it, fresh] = _accounts.try_emplace(userId);
-    if (fresh) it->second.user = defaultUser(userId);
+    if (fresh) it->second.record.external_id = userId;
     return it->second;
 }
 
 std::string LoopbackGameServer::signIn(const std::string& userId, const json& user) {
     std::lock_guard lock(_mutex);
     Account& a = accountOf(userId);
-    if (user.is_object()) a.user.update(user);
+    a.record.loadFromObject(user);
     return issueToken(userId);
 }
 
@@ -104,7 +91,7 @@ void LoopbackGameServer::expireTokens() {
 json LoopbackGameServer::account(const std::string& userId) const {
     std::lock_guard lock(_mutex);
     const auto it = _accounts.find(userId);
-    return it == _accounts.end() ? json() : it->second.user;
+    return it == _accounts.end() ? json() : it->second.record.toServerProtocol();
 }
 
 std::string LoopbackGameServer::lastIssuedToken() const {
@@ -201,6 +188,9 @@ void LoopbackGameServer::handle(const httplib::Request& req, httplib::Response& 
             case Fault::Delay:
                 waitMs(step.ms);
                 break;
+            case Fault::Reply:
+                res.set_content(step.body, "application/json");
+                return;
             case Fault::Redirect:
                 res.status = 302;
                 res.set_header("Location", "/api/ping");
@@ -232,8 +222,7 @@ json LoopbackGameServer::answer(const std::string& cmd, const json& body) {
     if (cmd == "ping") return json::object();
     if (cmd == "auth/v2") {
         const std::string userId = textOf(body.value("user_id", json()));
-        Account& a = accountOf(userId);
-        if (body.contains("name") && body["name"].is_string()) a.user["name"] = body["name"];
+        accountOf(userId).record.loadFromObject({{"name", body.value("name", json())}});
         return {{"token", issueToken(userId)}};
     }
     const std::string token = textOf(body.value("token", json()));
@@ -253,7 +242,11 @@ json LoopbackGameServer::answer(const std::string& cmd, const json& body) {
     const auto holder = _tokens.find(token);
     if (holder == _tokens.end()) return {{"code", 1}};
     Account& a = accountOf(holder->second);
-    json& u = a.user;
+    UserDB& u = a.record;
+    auto counts = [&u](json o) {
+        o.update(u.boostersObject());
+        return o;
+    };
 
     if (cmd == "me/common")
         return {{"friends", json::array()},
@@ -261,95 +254,91 @@ json LoopbackGameServer::answer(const std::string& cmd, const json& body) {
                 {"gifts_to_me", json::array()},
                 {"gifts_from_me", json::array()},
                 {"helpers_unlock_episode", json::array()},
-                {"user", u}};
+                {"user", u.toServerProtocol()}};
     if (cmd == "me/sync") {
-        if (body.contains("user") && body["user"].is_object()) u.update(body["user"]);
+        u.loadFromObject(body.value("user", json()));
         if (body.contains("levels_completed") && body["levels_completed"].is_array())
             a.completed = body["levels_completed"];
-        return {{"user", u}};
+        return {{"user", u.toServerProtocol()}};
     }
     if (cmd == "level/list") {
         json list = json::array();
         for (int id = 1; id <= 3; ++id) {
             json record = {{"id", id}, {"episode", 1}};
             for (const auto& c : a.completed)
-                if (intOf(c, "id") == id)
-                    record["complete"] = {
-                        {"score", c["score"]}, {"stars", c["stars"]}, {"chest", c["chest"]}};
+                if (intOf(c, "id") == id) record["complete"] = c;
             list.push_back(record);
         }
         return list;
     }
     if (cmd == "level/start") {
-        u["lives"]["count"] = std::max(0, intOf(u["lives"], "count") - 1);
-        u["lives"]["timer"] = 900;
-        return {{"user", {{"lives", u["lives"]}}}};
+        u.subLives(1);
+        return {{"user", {{"lives", u.getLives().toObject()}}}};
     }
     if (cmd == "level/save" || cmd == "challenge/save") {
         if (cmd == "level/save" && body.value("status", json()) == "win") {
             const int id = intOf(body, "id");
-            bool found = false;
-            for (auto& c : a.completed)
-                if (intOf(c, "id") == id) {
-                    found = true;
-                    if (intOf(body, "score") > intOf(c, "score") ||
-                        intOf(body, "stars") > intOf(c, "stars")) {
-                        c["score"] = intOf(body, "score");
-                        c["stars"] = intOf(body, "stars");
-                    }
-                }
-            if (!found)
+            const auto entry = std::find_if(a.completed.begin(), a.completed.end(),
+                                            [id](const json& c) { return intOf(c, "id") == id; });
+            if (entry == a.completed.end()) {
                 a.completed.push_back({{"id", id},
                                        {"score", intOf(body, "score")},
                                        {"stars", intOf(body, "stars")},
                                        {"chest", body.contains("chest_wins") ? 1 : 0}});
-            if (id == intOf(u, "level")) u["level"] = id + 1;
-            u["lives"]["count"] = std::min(5, intOf(u["lives"], "count") + 1);
+            } else if (intOf(body, "score") > intOf(*entry, "score") ||
+                       intOf(body, "stars") > intOf(*entry, "stars")) {
+                (*entry)["score"] = intOf(body, "score");
+                (*entry)["stars"] = intOf(body, "stars");
+            }
+            if (id == u.level) ++u.level;
+            u.addLives(1);
         }
-        return {{"user",
-                 {{"lives", u["lives"]},
-                  {"level", u["level"]},
-                  {"coins", u["coins"]},
-                  {"booster_1", u["booster_1"]},
-                  {"booster_2", u["booster_2"]},
-                  {"booster_3", u["booster_3"]}}}};
+        return {
+            {"user", counts({{"lives", u.getLives().toObject()}, {"level", u.level}, {"coins", u.coins}})}};
     }
     if (cmd == "me/save") {
         json changed = json::object();
-        for (const char* key : {"booster_1", "booster_2", "booster_3"})
-            if (intOf(body, key) != 0) changed[key] = u[key] = std::max(0, intOf(u, key) - 1);
-        for (const char* key : {"sound", "music"})
-            if (body.contains(key)) changed[key] = u[key] = intOf(body, key);
+        for (int id = 1; id <= 3; ++id) {
+            const std::string key = "booster_" + std::to_string(id);
+            if (intOf(body, key.c_str()) == 0) continue;
+            u.addBoosters(id, -1);
+            changed[key] = *u.booster(id);
+        }
         return {{"user", changed}};
     }
     if (cmd == "me/bonus") {
-        const int invite = intOf(body, "invite") ? 5 : 0;
-        u["coins"] = intOf(u, "coins") + 1 + 3 + invite;
-        return {{"random_bonus", 1},
-                {"day_bonus", 3},
+        const int day = u.getBonusDay();
+        const int random = day > 0 ? 1 : 0, dayPrize = day > 0 ? 3 : 0;
+        const int invite = day > 0 && intOf(body, "invite") ? 5 : 0;
+        if (day > 0) {
+            u.addCoins(random + dayPrize + invite);
+            u.bonus = UserDB::now();
+            ++u.bonus_day;
+        }
+        return {{"random_bonus", random},
+                {"day_bonus", dayPrize},
                 {"invite_bonus", invite},
-                {"bonus", 1},
-                {"user", {{"coins", u["coins"]}, {"bonus_day", 0}}}};
+                {"bonus", u.bonus},
+                {"user", {{"coins", u.coins}, {"bonus_day", 0}}}};
     }
-    if (cmd == "me/bonus_moves") return {{"user", {{"bonus_moves", 0}}}};
+    if (cmd == "me/bonus_moves") {
+        if (u.isBonusMoves()) u.bonus_moves = UserDB::now();
+        return {{"user", {{"bonus_moves", 0}}}};
+    }
     if (cmd == "me/bonus_booster") {
-        const std::string key = "booster_" + std::to_string(intOf(body, "booster_id"));
-        if (u.contains(key)) u[key] = intOf(u, key.c_str()) + 1;
-        return {{"user",
-                 {{"bonus_booster", 0},
-                  {"booster_1", u["booster_1"]},
-                  {"booster_2", u["booster_2"]},
-                  {"booster_3", u["booster_3"]}}}};
+        if (u.isBonusBooster() && u.addBoosters(intOf(body, "booster_id"), 1))
+            u.bonus_booster = UserDB::now();
+        return {{"user", counts({{"bonus_booster", 0}})}};
     }
     if (cmd == "payment/product") {
         const int price = intOf(body, "product_coins") ? intOf(body, "product_coins") : intOf(body, "coins");
-        if (intOf(u, "coins") < price) return {{"error", "not enough coins"}};
-        u["coins"] = intOf(u, "coins") - price;
-        return {{"user", {{"coins", u["coins"]}}}};
+        if (u.coins < price) return {{"error", "not enough coins"}};
+        u.addCoins(-price);
+        return {{"user", {{"coins", u.coins}}}};
     }
     if (cmd == "payment/mobile_product") {
-        u["coins"] = intOf(u, "coins") + intOf(body, "quantity");
-        return {{"user", {{"coins", u["coins"]}}}};
+        u.addCoins(intOf(body, "quantity"));
+        return {{"user", {{"coins", u.coins}}}};
     }
     if (cmd == "challenge/list")
         return {{"challenges_to_me", json::array()},

@@ -14,10 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fakeServerPkg/ModelsDB/UserDB.h"
+
 // A game server of our own for the tests, on 127.0.0.1 at a port the system picks, over http or
 // (given a certificate) https. It keeps accounts with the tokens it issued, answers {"code": 1} to a
 // token it does not know or has expired, issues a new token on "auth/refresh", answers every game
-// command by the reference rules, and plays scripted faults per command. Its handlers run on the
+// command by the reference rules (an account is a device record, UserDB, with its rules for lives,
+// coins, boosters and the daily chest), and plays scripted faults per command. Its handlers run on the
 // server's threads; everything they touch is behind one mutex. Every wait of a handler is bounded
 // and ends early when the server stops.
 class LoopbackGameServer {
@@ -33,10 +36,14 @@ class LoopbackGameServer {
         Hang,       // no answer for ms (or until the server stops)
         Oversized,  // status 200 with a valid JSON body of oversizeBytes
         Redirect,   // status 302 to "ping" of this server, which would answer {}
+        Reply,      // status 200 with the step's body
     };
     struct Step {
+        Step(Fault f, int delayMs = 0, std::string replyBody = {})
+            : fault(f), ms(delayMs), body(std::move(replyBody)) {}
         Fault fault;
-        int ms = 0;
+        int ms;
+        std::string body;
     };
     // One request as the server took it, in the order of arrival.
     struct Seen {
@@ -59,12 +66,12 @@ class LoopbackGameServer {
     int port() const { return _port; }
     std::string host() const { return "127.0.0.1:" + std::to_string(_port); }
 
-    // An account (made when new) with a fresh token, which is returned; `user` fields are merged into
-    // the account's record.
+    // An account (made when new) with a fresh token, which is returned; `user` is merged into the
+    // account's record as the device merges a server's user.
     std::string signIn(const std::string& userId, const nlohmann::json& user = nlohmann::json::object());
     // Every token issued so far answers {"code": 1} from now on; "auth/refresh" still takes them.
     void expireTokens();
-    // The account's record as the server keeps it.
+    // The account's record in the form the server answers with.
     nlohmann::json account(const std::string& userId) const;
     std::string lastIssuedToken() const;
 
@@ -83,7 +90,7 @@ class LoopbackGameServer {
 
   private:
     struct Account {
-        nlohmann::json user;
+        UserDB record;
         nlohmann::json completed = nlohmann::json::array();
     };
     void handle(const httplib::Request& req, httplib::Response& res);

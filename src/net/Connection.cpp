@@ -1,0 +1,332 @@
+#include "net/Connection.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "AppLog.h"
+#include "fakeServerPkg/FakeServer.h"
+#include "net/ServerCommands.h"
+#include "netuser/User.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The way the managers reach the server (ServerCommands::call), answered by this client.
+class ConnectionCommands final : public ServerCommands {
+  public:
+    void callMethod(const std::string& cmd, json params, OnOk onOk, OnFail onFail, bool blockScreen,
+                    bool addToken, bool logging) override {
+        Connection::callMethod(cmd, std::move(params), std::move(onOk), std::move(onFail), blockScreen,
+                               addToken, logging);
+    }
+};
+
+std::shared_ptr<ConnectionShell>& shellSlot() {
+    static std::shared_ptr<ConnectionShell> s;
+    return s;
+}
+
+bool hasKey(const json& answer, const char* key) {
+    return answer.is_object() && answer.contains(key);
+}
+
+bool isExpiredToken(const json& answer) {
+    if (!hasKey(answer, "code")) return false;
+    const json& code = answer["code"];
+    return code.is_number() && code == 1;
+}
+
+}  // namespace
+
+void Connection::setHost(std::string host, bool plainHttp) {
+    _host = std::move(host);
+    _plainHttp = plainHttp;
+}
+
+std::string Connection::hostUrl() {
+    return (_plainHttp ? "http://" : "https://") + _host + "/api/";
+}
+
+void Connection::setToken(std::string token) {
+    AppLog::addSecret(token);
+    _token = std::move(token);
+}
+
+void Connection::setShell(std::shared_ptr<ConnectionShell> shell) {
+    shellSlot() = std::move(shell);
+}
+
+ConnectionShell& Connection::shell() {
+    static ConnectionShell none;
+    return shellSlot() ? *shellSlot() : none;
+}
+
+void Connection::install() {
+    ServerCommands::install(std::make_shared<ConnectionCommands>());
+}
+
+void Connection::tryAuth() {
+    AppLog::tr("[Connection] tryAuth");
+    shell().tryAuth();
+}
+
+void Connection::reset() {
+    // Moved out first: dropping a request destroys its transport, which must not find itself queued.
+    auto queue = std::move(_queue);
+    auto waiting = std::move(_waiting);
+    _queue.clear();
+    _waiting.clear();
+    queue.clear();
+    waiting.clear();
+    _refreshing = false;
+    _pingTimer.cancel();
+    _ping.reset();
+    _loaderHolds.clear();
+    _host.clear();
+    _plainHttp = false;
+    _token.clear();
+    shellSlot().reset();
+}
+
+void Connection::callMethod(const std::string& cmd, json params, OnOk onOk, OnFail onFail, bool blockScreen,
+                            bool addToken, bool logging) {
+    if (params.is_null()) params = json::object();
+    if (!params.is_object()) {
+        AppLog::tr("[Connection] callMethod :: the parameters of", cmd,
+                   "are not an object, sent without them");
+        params = json::object();
+    }
+    if (addToken && !_token.empty()) params["token"] = _token;
+    auto r = std::make_shared<Request>();
+    r->cmd = cmd;
+    r->params = std::move(params);
+    r->blockScreen = blockScreen;
+    r->logging = logging;
+    r->onOk = std::move(onOk);
+    r->onFail = std::move(onFail);
+    if (FakeServer::isOnline() && !_host.empty()) {
+        addLoaderObject(r);
+    } else {
+        answerLocally(r);
+    }
+}
+
+void Connection::addLoaderObject(const RequestPtr& r) {
+    AppLog::tr("[Connection] addLoaderObject =", r->cmd, " Params =", AppLog::redacted(r->params));
+    holdLoader(r);
+    // A request made during a refresh would carry the token that has just expired.
+    if (_refreshing && r->cmd != CMD_REFRESH_TOKEN) {
+        _waiting.push_back(r);
+        return;
+    }
+    enqueue(r);
+}
+
+void Connection::enqueue(const RequestPtr& r) {
+    r->sent = false;
+    r->loader = std::make_unique<ConnectionLoader>(hostUrl() + r->cmd, r->params,
+                                                   [weak = std::weak_ptr<Request>(r)](const json& answer) {
+                                                       if (auto r = weak.lock()) getResponse(r, answer, true);
+                                                   });
+    _queue.push_back(r);
+    sendHead();
+}
+
+void Connection::sendHead() {
+    if (_queue.empty()) return;
+    const RequestPtr& head = _queue.front();
+    if (head->sent || !head->loader) return;
+    head->sent = true;
+    head->loader->load();
+}
+
+void Connection::leaveQueue(const RequestPtr& r) {
+    const auto it = std::find(_queue.begin(), _queue.end(), r);
+    if (it == _queue.end()) return;
+    const bool wasHead = it == _queue.begin();
+    _queue.erase(it);
+    // This may be the transport whose callback is running; it touches nothing of itself afterwards.
+    r->loader.reset();
+    r->sent = false;
+    if (wasHead) sendHead();
+}
+
+void Connection::answerLocally(const RequestPtr& r) {
+    // A handler that throws on a malformed stored record must not leave the request unanswered.
+    json local;
+    bool answered = false;
+    try {
+        FakeServer::callMethod(r->cmd, r->params, [&](const json& a) {
+            local = a;
+            answered = true;
+        });
+    } catch (const std::exception& e) {
+        AppLog::tr("[Connection] the local server failed on", r->cmd, ":", e.what());
+    }
+    getResponse(r, answered ? local : json::object(), false);
+}
+
+void Connection::getResponse(const RequestPtr& r, const json& answer, bool fromNetwork) {
+    if (r->ended) return;
+    if (r->logging) {
+        AppLog::tr("[Connection] getResponse =", r->cmd, " Loader data =", AppLog::redacted(answer));
+    } else {
+        AppLog::tr("[Connection] getResponse =", r->cmd);
+    }
+    if (!hasKey(answer, "error")) {
+        if (fromNetwork && isExpiredToken(answer)) {
+            if (r->cmd == CMD_REFRESH_TOKEN) {
+                leaveQueue(r);
+                releaseLoader(r);
+                end(r);
+                refreshFailed();
+            } else {
+                startRefresh(r);
+            }
+            return;
+        }
+        if (r->cmd == CMD_REFRESH_TOKEN) {
+            onRefreshAnswer(r, answer);
+            return;
+        }
+        shell().closeConnectionLostWindow();
+        leaveQueue(r);
+        onAnswered(r, answer);
+        // Released before the callback, which may queue a request under the same key.
+        releaseLoader(r);
+        end(r);
+        if (auto onOk = std::exchange(r->onOk, nullptr)) onOk(answer);
+        return;
+    }
+    if (fromNetwork) {
+        goOffline();
+        answerLocally(r);
+        return;
+    }
+    leaveQueue(r);
+    releaseLoader(r);
+    end(r);
+    if (auto onFail = std::exchange(r->onFail, nullptr)) onFail();
+}
+
+// The device keeps what the answer says: completed levels, a won level, the player's record.
+void Connection::onAnswered(const RequestPtr& r, const json& answer) {
+    try {
+        if (r->cmd == CMD_LEVELS && answer.is_array()) FakeServer::saveLevelsCompletedDB(answer);
+        const json& p = r->params;
+        if (r->cmd == CMD_LEVEL_SAVE && p.value("status", json()) == "win") {
+            const auto prizes = p.find("chest_wins");
+            const bool chest =
+                prizes != p.end() && !prizes->is_null() && !(prizes->is_array() && prizes->empty());
+            FakeServer::saveLevelCompletedDB({{"id", p.value("id", json())},
+                                              {"score", p.value("score", json())},
+                                              {"stars", p.value("stars", json())},
+                                              {"chest", chest ? 1 : 0}});
+        }
+        // The start-up chain merges the user of "me/common" itself, after its own checks.
+        if (hasKey(answer, "user") && r->cmd != CMD_COMMON) {
+            const json& user = answer["user"];
+            if (!user.is_object()) {
+                AppLog::tr("[Connection] getResponse :: the user of", r->cmd, "is not an object, not merged");
+            } else {
+                if (User* player = shell().player()) player->loadFromObject(user);
+                FakeServer::saveUserDB(user);
+            }
+        }
+    } catch (const std::exception& e) {
+        AppLog::tr("[Connection] getResponse :: the answer to", r->cmd, "could not be kept:", e.what());
+    }
+}
+
+void Connection::startRefresh(const RequestPtr& r) {
+    // The expired request and everything behind it wait, in order, keeping their loader keys.
+    auto it = std::find(_queue.begin(), _queue.end(), r);
+    if (it == _queue.end()) it = _queue.begin();
+    for (auto w = it; w != _queue.end(); ++w) {
+        (*w)->loader.reset();
+        (*w)->sent = false;
+        _waiting.push_back(*w);
+    }
+    if (std::find(it, _queue.end(), r) == _queue.end()) _waiting.push_back(r);
+    _queue.erase(it, _queue.end());
+    _refreshing = true;
+    auto refresh = std::make_shared<Request>();
+    refresh->cmd = CMD_REFRESH_TOKEN;
+    refresh->params = json::object();
+    if (!_token.empty()) refresh->params["token"] = _token;
+    addLoaderObject(refresh);
+}
+
+void Connection::onRefreshAnswer(const RequestPtr& refresh, const json& answer) {
+    // Whatever the outcome, the refresh leaves the queue and gives its loader key back.
+    leaveQueue(refresh);
+    releaseLoader(refresh);
+    end(refresh);
+    const auto token = answer.is_object() ? answer.find("token") : answer.end();
+    if (token == answer.end() || !token->is_string() || token->get<std::string>().empty()) {
+        refreshFailed();
+        return;
+    }
+    AppLog::tr("[Connection] getResponse NEW TOKEN:");
+    setToken(token->get<std::string>());
+    _refreshing = false;
+    auto waiting = std::move(_waiting);
+    _waiting.clear();
+    for (const auto& w : waiting) {
+        w->params["token"] = _token;
+        enqueue(w);
+    }
+}
+
+// No second refresh: the waiting requests are answered on the device, as on a transport failure.
+void Connection::refreshFailed() {
+    _refreshing = false;
+    goOffline();
+    auto waiting = std::move(_waiting);
+    _waiting.clear();
+    for (const auto& w : waiting) answerLocally(w);
+}
+
+void Connection::goOffline() {
+    FakeServer::setOnline(false);
+    if (_pingTimer.pending() || _host.empty()) return;
+    _pingTimer = platform::Clocks::runtime().everyMs(PING_INTERVAL_MS, 0, &Connection::sendPing);
+}
+
+void Connection::sendPing() {
+    if (_ping && _ping->loading()) return;
+    // Outside the queue, with the empty object and no token.
+    _ping =
+        std::make_unique<ConnectionLoader>(hostUrl() + CMD_PING, json::object(), &Connection::onPingAnswer);
+    _ping->load();
+}
+
+void Connection::onPingAnswer(const json& answer) {
+    if (FakeServer::isOnline() || hasKey(answer, "error")) return;
+    _pingTimer.cancel();
+    _ping.reset();
+    FakeServer::setOnline(true);
+    AppLog::tr("[Connection] ping :: online again");
+    tryAuth();
+}
+
+void Connection::holdLoader(const RequestPtr& r) {
+    if (!r->blockScreen || r->holdsLoader) return;
+    r->holdsLoader = true;
+    if (_loaderHolds[r->cmd]++ == 0) shell().showLoader(r->cmd);
+}
+
+void Connection::releaseLoader(const RequestPtr& r) {
+    if (!r->holdsLoader) return;
+    r->holdsLoader = false;
+    const auto it = _loaderHolds.find(r->cmd);
+    if (it == _loaderHolds.end() || --it->second > 0) return;
+    _loaderHolds.erase(it);
+    shell().hideLoader(r->cmd);
+}
+
+void Connection::end(const RequestPtr& r) {
+    r->ended = true;
+    r->loader.reset();
+}
