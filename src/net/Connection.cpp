@@ -113,6 +113,11 @@ void Connection::callMethod(const std::string& cmd, json params, OnOk onOk, OnFa
 }
 
 void Connection::addLoaderObject(const RequestPtr& r) {
+    // A request gets one answer: one that has it, or is already on its way, is not sent again.
+    if (!r || r->ended || r->loader || std::find(_waiting.begin(), _waiting.end(), r) != _waiting.end()) {
+        AppLog::tr("[Connection] addLoaderObject :: not sent again:", r ? r->cmd : std::string("none"));
+        return;
+    }
     AppLog::tr("[Connection] addLoaderObject =", r->cmd, " Params =", AppLog::redacted(r->params));
     holdLoader(r);
     // A request made during a refresh would carry the token that has just expired.

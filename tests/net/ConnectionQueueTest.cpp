@@ -129,3 +129,22 @@ TEST_F(ConnectionQueue, InstalledClientServesTheManagersCommands) {
     EXPECT_EQ(o->answer["user"]["coins"], 704);
     ServerCommands::install(nullptr);
 }
+
+// The connection-lost window's "try" queues a request object again; one that was answered, or is on
+// its way, is not sent a second time.
+TEST_F(ConnectionQueue, ARequestIsNeverQueuedTwice) {
+    auto r = std::make_shared<Connection::Request>();
+    r->cmd = "payment/mobile_product";
+    r->params = {{"quantity", 1}, {"token", Connection::token()}};
+    int answers = 0;
+    r->onOk = [&](const json&) { ++answers; };
+    Connection::addLoaderObject(r);
+    Connection::addLoaderObject(r);
+    EXPECT_EQ(Connection::queueSize(), 1u);
+    ASSERT_TRUE(pumpUntil([&] { return answers == 1; }));
+    Connection::addLoaderObject(r);
+    pumpFor(50);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(server.seenCount(), 1u);
+    EXPECT_TRUE(shell->held.empty());
+}
