@@ -331,6 +331,23 @@ class GameData {
     bool preferRight(int i, int j);
     bool holdsTrolley(int i, int j) const { return mapCode(i, j) == StaticData::SPEAK_KIND_TROLLEY; }
     TrolleyHelper::Cells railCells() const { return {_fieldOfCells, _rows, _cols}; }
+    // What the passes ask of a board cell. Layers do not change during a computation, so the cells
+    // are read once at its start and the passes then read one byte and the code map per position.
+    enum FallKind : uint8_t {
+        FALL_STOPPER = 1u << 0,   // holds no movable piece
+        FALL_WAITABLE = 1u << 1,  // takes a piece when it has none
+        FALL_RAIL = 1u << 2,
+        FALL_BLOCKS = 1u << 3,  // a stopper, or a top cell of a column without a spawn cell
+    };
+    void readFallKinds();
+    uint8_t fallKind(int i, int j) const { return _fallKinds[cellIndex(i, j)]; }
+    // canCellMove and cellWaitSpeck for the passes; the first takes a position on the board.
+    bool fallMovable(int i, int j) const {
+        return _map[mapIndex(i, j)] > 0 && !(fallKind(i, j) & FALL_STOPPER);
+    }
+    bool fallWaits(int i, int j) const {
+        return onBoard(i, j) && _map[mapIndex(i, j)] <= 0 && (fallKind(i, j) & FALL_WAITABLE);
+    }
 
     // ---- Spreading layers (GameDataSpread.cpp) -------------------------------------------------------
     void generateElements();
@@ -402,8 +419,14 @@ class GameData {
     bool _waitBombBlows = false;
     std::vector<int8_t> _queueDir;
     std::vector<int> _prevNewCountDowns;
-    // Per column, the row of its spawn cell, -1 for none; found at the start of each computation.
+    // Per column, the row of its spawn cell, -1 for none; per cell its FallKind bits; the portal
+    // entries in the order the portal pass visits them. All found at the start of each computation.
     std::vector<int> _spawnRows;
+    std::vector<uint8_t> _fallKinds;
+    std::vector<int> _portalEntries;
+    // Whether any position may block (a stopper, a top cell without a spawn, a trolley); without one
+    // the diagonal pass has nothing to do.
+    bool _fallBlockers = false;
     // Slots appended for new pieces and not placed yet, lowest id first.
     std::vector<int> _takeableIds;
     // Run scans: what each board position is to them, filled at the start of every scan.

@@ -33,15 +33,7 @@ void GameData::fullDown() {
     for (int8_t& dir : _queueDir)
         if (dir >= 0) dir = static_cast<int8_t>(1 - dir);
 
-    _spawnRows.assign(static_cast<size_t>(_cols), -1);
-    for (int j = 0; j < _cols; ++j) {
-        for (int i = 0; i < _rows; ++i) {
-            if (_fieldOfCells[cellIndex(i, j)].isSpawn()) {
-                _spawnRows[static_cast<size_t>(j)] = i;
-                break;
-            }
-        }
-    }
+    readFallKinds();
 
     if (trolleyMoved()) allTracks.append(currentTracks);
 
@@ -82,15 +74,43 @@ void GameData::fullDown() {
     callLater(delay, [this] { dispatchState(GameControllerMath3::stDOWN); });
 }
 
-bool GameData::portalPass() {
-    bool moved = false;
+void GameData::readFallKinds() {
+    _spawnRows.assign(static_cast<size_t>(_cols), -1);
+    for (int j = 0; j < _cols; ++j) {
+        for (int i = 0; i < _rows; ++i) {
+            if (_fieldOfCells[cellIndex(i, j)].isSpawn()) {
+                _spawnRows[static_cast<size_t>(j)] = i;
+                break;
+            }
+        }
+    }
+    _fallKinds.resize(_fieldOfCells.size());
+    _portalEntries.clear();
+    _fallBlockers = false;
     for (int i = _rows - 1; i >= 0; --i) {
         for (int j = _cols - 1; j >= 0; --j) {
-            const CellData* exit = _fieldOfCells[cellIndex(i, j)].portals;
-            if (!exit || !canCellMove(i, j) || !exit->isAvailableForSpeck()) continue;
-            trackSpeck(i, j, exit->coordI(), exit->coordJ(), true);
-            moved = true;
+            const CellData& cell = _fieldOfCells[cellIndex(i, j)];
+            uint8_t kind = 0;
+            if (cell.isStopper()) kind |= FALL_STOPPER | FALL_BLOCKS;
+            if (!cell.isStopper() || cell.stopperWithSpeck()) kind |= FALL_WAITABLE;
+            if (cell.isRail()) kind |= FALL_RAIL;
+            if (i == 0 && _spawnRows[static_cast<size_t>(j)] < 0) kind |= FALL_BLOCKS;
+            _fallKinds[cellIndex(i, j)] = kind;
+            if (cell.portals) _portalEntries.push_back(cell.id());
+            if ((kind & FALL_BLOCKS) || holdsTrolley(i, j)) _fallBlockers = true;
         }
+    }
+}
+
+bool GameData::portalPass() {
+    bool moved = false;
+    for (const int entry : _portalEntries) {
+        const int i = entry / _cols;
+        const int j = entry % _cols;
+        const CellData* exit = _fieldOfCells[static_cast<size_t>(entry)].portals;
+        if (!fallMovable(i, j) || !fallWaits(exit->coordI(), exit->coordJ())) continue;
+        trackSpeck(i, j, exit->coordI(), exit->coordJ(), true);
+        moved = true;
     }
     return moved;
 }
@@ -98,11 +118,18 @@ bool GameData::portalPass() {
 bool GameData::straightPass() {
     bool moved = false;
     for (int i = _rows - 2; i >= 0; --i) {
+        // The hottest loop of a fall: both rows read straight from the code map and the kinds.
+        const int* codes = &_map[mapIndex(i, 0)];
+        const int* codesBelow = codes + mapStride();
+        const uint8_t* kinds = &_fallKinds[cellIndex(i, 0)];
+        const uint8_t* kindsBelow = kinds + _cols;
         for (int j = _cols - 1; j >= 0; --j) {
-            if (!canCellMove(i, j) || !cellWaitSpeck(i + 1, j)) continue;
+            if (codes[j] <= 0 || (kinds[j] & FALL_STOPPER) || codesBelow[j] > 0 ||
+                !(kindsBelow[j] & FALL_WAITABLE))
+                continue;
             // A trolley only drops onto its own rail, further along the path.
-            if (holdsTrolley(i, j) && (!_fieldOfCells[cellIndex(i + 1, j)].isRail() ||
-                                       !TrolleyHelper::isNextInPath(i, j, i + 1, j)))
+            if (holdsTrolley(i, j) &&
+                (!(fallKind(i + 1, j) & FALL_RAIL) || !TrolleyHelper::isNextInPath(i, j, i + 1, j)))
                 continue;
             trackSpeck(i, j, i + 1, j);
             moved = true;
@@ -115,9 +142,9 @@ bool GameData::spawnPass() {
     bool moved = false;
     for (int j = 0; j < _cols; ++j) {
         const int spawn = _spawnRows[static_cast<size_t>(j)];
-        if (spawn < 0 || !cellWaitSpeck(spawn, j)) continue;
+        if (spawn < 0 || !fallWaits(spawn, j)) continue;
         int below = spawn;
-        while (cellWaitSpeck(below + 1, j)) ++below;
+        while (fallWaits(below + 1, j)) ++below;
         for (int i = below; i >= spawn; --i) trackNewSpeck(i, j, spawn);
         moved = true;
     }
@@ -125,20 +152,19 @@ bool GameData::spawnPass() {
 }
 
 bool GameData::diagonalPass() {
+    if (!_fallBlockers) return false;
     bool moved = false;
     for (int i = _rows - 2; i >= 0; --i) {
         for (int j = _cols - 1; j >= 0; --j) {
-            const bool blocking = isCellStopper(i, j) || holdsTrolley(i, j) ||
-                                  (i == 0 && _spawnRows[static_cast<size_t>(j)] < 0);
-            if (!blocking) continue;
+            if (!(fallKind(i, j) & FALL_BLOCKS) && !holdsTrolley(i, j)) continue;
             for (int r = i + 1; r < _rows; ++r) {
-                if (canCellMove(r, j)) break;
-                if (!cellWaitSpeck(r, j)) continue;
+                if (fallMovable(r, j)) break;
+                if (!fallWaits(r, j)) continue;
                 const int first = preferRight(i, j) ? j + 1 : j - 1;
                 const int second = 2 * j - first;
                 std::optional<int> from;
                 for (const int c : {first, second}) {
-                    if (onBoard(r - 1, c) && !holdsTrolley(r - 1, c) && canCellMove(r - 1, c)) {
+                    if (onBoard(r - 1, c) && !holdsTrolley(r - 1, c) && fallMovable(r - 1, c)) {
                         from = c;
                         break;
                     }
@@ -215,11 +241,14 @@ void GameData::trackNewSpeck(int i, int j, int spawnRow) {
     const int id = findEmptySpeckVector(*code);
     createSpeck(id, *code, cell);
     generateLevel->incSpeckNewColors(StaticData::isColor(*code));
+    if (isTrolley(*code)) _fallBlockers = true;
     const int countDown = ++_prevNewCountDowns[static_cast<size_t>(j)];
     currentTracks.movesOf(id).push_back(TrackMove::newPiece(countDown, i, j, spawnRow));
 }
 
 bool GameData::trolleyMoved() {
+    // Without a path no rail cell lies further along than another.
+    if (TrolleyHelper::paths().empty()) return false;
     const TrolleyHelper::Cells cells = railCells();
     for (int i = _rows - 1; i >= 0; --i) {
         for (int j = _cols - 1; j >= 0; --j) {

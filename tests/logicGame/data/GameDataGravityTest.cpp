@@ -58,7 +58,7 @@ std::shared_ptr<platform::ScriptedRandom> rightFirst() {
 struct FallCase {
     const char* name;
     const char* grid;
-    const char* after;
+    const char* after;      // null where a new piece's code would show
     nlohmann::json record;  // null for none
     Lines tracks;           // checked when not empty
 };
@@ -80,7 +80,9 @@ TEST_P(FallTest, BoardAfterOneComputation) {
 
     Peer::fullDown(g);
 
-    EXPECT_EQ(board.text(), canonical(c.after));
+    if (c.after) {
+        EXPECT_EQ(board.text(), canonical(c.after));
+    }
     EXPECT_TRUE(boardInvariants(g));
     if (!c.tracks.empty()) {
         EXPECT_EQ(tracksText(g.allTracks), c.tracks);
@@ -117,6 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "1/4,14,109 _/100\n./14 201\n201/14 .\n2 4",
                  {},
                  {"2,0>3,0; 1,0>2,0"}},
+        // Every column has its spawn and no stopper stands anywhere: the trolley alone blocks.
+        FallCase{"TrolleyAloneBlocks",
+                 "1/3 2/3 3/3\n4 201 5\n6 . 1",
+                 nullptr,
+                 {},
+                 {"1,2>2,1; 0,2>1,2; new1@0,2^0"}},
         // The path runs up from the spawn at the bottom: the rail below the trolley lies behind it.
         FallCase{"TrolleyNeverDropsBackAlongItsRail", "201/14\n./14\n1/4,14", "201/14\n./14\n1/4,14", {}, {}},
         // The entry's piece waits for its exit to free, passes, and the next piece on the entry
