@@ -38,7 +38,7 @@ void GameData::fullDown() {
     if (trolleyMoved()) allTracks.append(currentTracks);
 
     bool looped = false;
-    for (int cycle = 0; cycle < MAX_FALL_CYCLES && !looped; ++cycle) {
+    for (int cycle = 0; cycle < MAX_FALL_CYCLES; ++cycle) {
         bool refilled = false;  // straight moves, new pieces and slides; portal moves alone are not
         for (int passes = 0;;) {
             const bool portal = portalPass();

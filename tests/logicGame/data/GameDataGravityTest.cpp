@@ -7,6 +7,7 @@
 
 #include "AppLog.h"
 #include "logicGame/data/helpers/TrolleyHelper.h"
+#include "logicGame/data/storedData/LevelInfoData.h"
 #include "logicGame/support/BoardFixture.h"
 #include "platform/core/Calls.h"
 #include "platform/core/Random.h"
@@ -479,3 +480,29 @@ INSTANTIATE_TEST_SUITE_P(
                       TrolleyLabelCase{"InTheMiddleOfItsRail", "1/4,14 2\n201/14 3\n4/14 5", ". .\n. .\n. ."},
                       TrolleyLabelCase{"OffAnyRail", "1 2\n201 3", ". .\n. ."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A tutorial's scripted drop decides its cell's new piece; a trolley spawn cell takes a trolley while
+// the quota allows one; every other new piece comes from the colour choice.
+TEST(GameDataGravity, NewPieceCodesComeFromTheScriptThenTheTrolleyQuota) {
+    TestBoard board(R"(
+        ./4,14  ./3
+        ./14    .
+        1       2
+    )",
+                    6, {{"trolley_conf", {{"dencity", 0}, {"max", 1}, {"count", 1}}}});
+    GameData& g = board.game();
+    board.level().setNewDownSpecks(std::vector<LevelInfoData::DownSpeck>{{1, 1, 31}, {2, 2, 4}});
+
+    Peer::fullDown(g);
+
+    EXPECT_EQ(g.mapCode(0, 0), StaticData::SPEAK_KIND_TROLLEY);
+    EXPECT_GE(g.mapCode(1, 0), 1);
+    EXPECT_LE(g.mapCode(1, 0), 6);
+    EXPECT_EQ(g.mapCode(1, 1), 31);
+    EXPECT_GE(g.mapCode(0, 1), 1);
+    EXPECT_LE(g.mapCode(0, 1), 6);
+    // The entry used is gone; the one for a cell that took no piece waits.
+    EXPECT_EQ(board.level().newDownSpecks(), (std::vector<LevelInfoData::DownSpeck>{{2, 2, 4}}));
+    EXPECT_EQ(TrolleyHelper::quota().liveCount(), 1);
+    EXPECT_TRUE(boardInvariants(g));
+}
