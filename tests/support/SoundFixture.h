@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "AppLog.h"
 #include "managers/Language.h"
@@ -40,7 +41,7 @@ class SoundFixture : public ::testing::Test {
         platform::Clocks::reset();
     }
 
-    void writeBank(const std::string& bank, std::initializer_list<std::string> names) {
+    void writeBank(const std::string& bank, const std::vector<std::string>& names) {
         std::map<std::string, std::string> sounds;
         for (const auto& n : names) sounds[n] = bank + ":" + n;
         app.write("sounds/" + bank + ".bank", platform::SoundBank::encode(sounds));

@@ -30,7 +30,9 @@ class UiFixture : public SoundFixture {
         Dimansion::init(640, 960);
         driver.emplace(platform::TestDriver::Options{.width = 640, .height = 960});
         OverlayRoot::set(&driver->stage());
-        writeBank("sounds_main", {"ClickGreenKnob", "ClickPopUpVybratVseh", "ClickPopUpKupit"});
+        std::vector<std::string> sounds{"ClickGreenKnob", "ClickPopUpVybratVseh", "ClickPopUpKupit"};
+        for (const std::string& s : extraSounds()) sounds.push_back(s);
+        writeBank("sounds_main", sounds);
         writeBank("sounds_en", {"NiceOne_0"});
         Sounds::loadResource({});
         settle();
@@ -43,6 +45,9 @@ class UiFixture : public SoundFixture {
         Dimansion::reset();
         SoundFixture::TearDown();
     }
+
+    // Sounds of the main bank beyond the buttons' own.
+    virtual std::vector<std::string> extraSounds() const { return {}; }
 
     // A face of the system's under a name the game uses, so that texts have a size.
     static void addFace(const std::string& name) {
