@@ -1,0 +1,101 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "logicGame/view/ILevelHost.h"
+#include "logicGame/view/animations/PromotionText.h"
+#include "managers/Language.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/tween/Juggler.h"
+#include "support/UiFixture.h"
+
+// Stands for the level screen: a container on the stage, its own clock hung on the global one, the
+// score panel's total and the task panels' counts, in the order they came.
+class TestLevelHost : public ILevelHost {
+  public:
+    explicit TestLevelHost(platform::TestDriver& driver) {
+        screen = driver.stage().addChild(std::make_unique<platform::DisplayObjectContainer>());
+        screen->setName("level_screen");
+        clock = std::make_shared<platform::Juggler>();
+        driver.juggler().add(clock);
+        ILevelHost::install(this);
+    }
+    ~TestLevelHost() override {
+        ILevelHost::install(nullptr);
+        clock->purge();
+    }
+
+    platform::DisplayObjectContainer* levelScreen() override { return screen; }
+    platform::Juggler* levelClock() override { return clock.get(); }
+    int score() const override { return total; }
+    void setScore(int s) override { total = s; }
+    void updateCounter(int targetId, int amount) override { counts.emplace_back(targetId, amount); }
+
+    platform::DisplayObjectContainer* screen;
+    std::shared_ptr<platform::Juggler> clock;
+    int total = 0;
+    std::vector<std::pair<int, int>> counts;
+};
+
+// A stage with a level host, the praise texts and the sounds the board's views play.
+class ViewFixture : public UiFixture {
+  protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        writeBankOf("sounds_main", boardSounds());
+        writeBank("sounds_en", {"NiceOne_0", "NiceOne_1", "NiceOne_2", "Brilliant_0", "Brilliant_1",
+                                "Brilliant_2", "Magnificent_0", "Magnificent_1", "Magnificent_2",
+                                "ChestIsOnTheField_0", "ChestIsOnTheField_1", "ChestIsOnTheField_2"});
+        // The fixture's banks are cached already: read the new ones.
+        MediaLoader::reset();
+        Sounds::loadResource({});
+        settle();
+        Language::init({{"promotion_text_0", "Nice one!"},
+                        {"promotion_text_1", "Brilliant!"},
+                        {"promotion_text_2", "Magnificent!"},
+                        {"promotion_text_10", "Chest is on the field"}});
+        host = std::make_unique<TestLevelHost>(d());
+    }
+    void TearDown() override {
+        PromotionText::reset();
+        host.reset();
+        UiFixture::TearDown();
+    }
+
+    static std::vector<std::string> boardSounds() {
+        return {"DropDownShort", "DropDownFinish",  "Combo11",        "Combo21",          "Combo31",
+                "Combo41",       "Combo51",         "Combo61",        "Combo71",          "Combo81",
+                "Combo91",       "PrismPrismBoom1", "LinePrismBoom2", "SquarePrismBoom2", "PrismaticBoom2",
+                "BarrelBoom1",   "TileOut2",        "TileIn2",        "IronTileOut1",     "EarthOut1",
+                "GoldOut1",      "PlatinumOut1",    "Column1",        "Column2",          "Column3",
+                "IronCrossOut1", "IceOut1",         "IceIn1",         "OilOut",           "OilIn",
+                "Lightning1",    "Lightning2",      "Lightning3"};
+    }
+
+    void writeBankOf(const std::string& bank, const std::vector<std::string>& names) {
+        std::map<std::string, std::string> sounds;
+        for (const auto& n : names) sounds[n] = bank + ":" + n;
+        app.write("sounds/" + bank + ".bank", platform::SoundBank::encode(sounds));
+    }
+
+    // Sounds played since the last call.
+    std::vector<std::string> newPlays() {
+        auto all = played();
+        std::vector<std::string> out(all.begin() + long(_seen), all.end());
+        _seen = all.size();
+        return out;
+    }
+    // Lets every play end, so that a name may play again.
+    void endPlays() {
+        for (int ch = 0; ch < 32; ++ch) fake->finish(ch);
+        settle();
+    }
+
+    std::unique_ptr<TestLevelHost> host;
+
+  private:
+    size_t _seen = 0;
+};
