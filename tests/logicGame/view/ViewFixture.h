@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "logicGame/data/GameData.h"
+#include "logicGame/data/storedData/LevelInfoData.h"
+#include "logicGame/support/BoardFixture.h"
 #include "logicGame/view/ILevelHost.h"
 #include "logicGame/view/animations/PromotionText.h"
 #include "managers/Language.h"
@@ -38,6 +41,33 @@ class TestLevelHost : public ILevelHost {
     std::shared_ptr<platform::Juggler> clock;
     int total = 0;
     std::vector<std::pair<int, int>> counts;
+};
+
+// One play's board model built from a text grid (the board tests' syntax), on the clocks of the running
+// stage.
+class ViewBoard {
+  public:
+    explicit ViewBoard(std::string_view grid, int colours = 6,
+                       nlohmann::json extra = nlohmann::json::object())
+        : _record(std::make_shared<nlohmann::json>(levelRecord(grid, colours, std::move(extra)))) {
+        LevelInfoData::Loaded loaded = LevelInfoData::load(_record, 0);
+        if (!loaded) ADD_FAILURE() << "level refused: " << loaded.error;
+        _level = loaded.level;
+        _game = std::make_unique<GameData>(*_level);
+    }
+    ~ViewBoard() {
+        _game->destroy();
+        _game.reset();
+        _level.reset();
+        LevelInfoData::resetInstance();
+    }
+    GameData& game() { return *_game; }
+    int number(int i, int j) const { return i * _game->cols() + j; }
+
+  private:
+    std::shared_ptr<nlohmann::json> _record;
+    std::shared_ptr<LevelInfoData> _level;
+    std::unique_ptr<GameData> _game;
 };
 
 // A stage with a level host, the praise texts and the sounds the board's views play.
