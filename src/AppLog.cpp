@@ -15,6 +15,12 @@
 #endif
 
 void AppLog::append(const std::string& line) {
+    // A long session (or a headless run of thousands of turns) logs a line per swap and fall: keep the
+    // newest part only, cut at a line break, so the log cannot grow without bound.
+    if (_log.size() + line.size() > MAX_LOG_SIZE) {
+        const size_t cut = _log.find('\n', _log.size() / 2);
+        _log.erase(0, cut == std::string::npos ? _log.size() : cut + 1);
+    }
     if (_secrets.empty()) {
         _log += line;
         return;

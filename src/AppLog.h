@@ -15,6 +15,8 @@ class AppLog {
     static constexpr const char* FILE_NAME = "quorva_log.txt";
     static constexpr const char* NEW_LOG = "******NEW_LOG******";
     static constexpr const char* OLD_LOG = "******OLD_LOG******";
+    // This run's log keeps at most this many bytes, its newest lines.
+    static constexpr size_t MAX_LOG_SIZE = 4u << 20;
     static constexpr const char* MAIL_SUBJECT = "Quorva App LOG";
     static constexpr const char* MAIL_BODY = "Hi, look at a bug!";
     static constexpr const char* REDACTED = "***";

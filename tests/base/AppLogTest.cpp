@@ -119,3 +119,15 @@ TEST(AppLog, HidesRegisteredSecretValuesInEveryLine) {
     AppLog::forgetSecrets();
     AppLog::clear();
 }
+
+TEST(AppLog, KeepsItsNewestLinesWithinTheCap) {
+    AppLog::clear();
+    const std::string line(1000, 'x');
+    for (size_t i = 0; i < 2 * AppLog::MAX_LOG_SIZE / 1000; ++i) AppLog::tr(i, line);
+    AppLog::tr("last");
+    EXPECT_LE(AppLog::text().size(), AppLog::MAX_LOG_SIZE);
+    EXPECT_GT(AppLog::text().size(), AppLog::MAX_LOG_SIZE / 3);
+    EXPECT_NE(AppLog::text().find(' '), 0u);  // starts at a whole line
+    EXPECT_EQ(AppLog::text().substr(AppLog::text().size() - 6), "last \n");
+    AppLog::clear();
+}

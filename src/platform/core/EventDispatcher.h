@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,7 +49,7 @@ class EventDispatcher {
 
     [[nodiscard]] Subscription add(const Key& key, Listener fn) {
         const uint64_t id = _state->nextId++;
-        _state->byKey[key].push_back(Entry{id, std::move(fn)});
+        _state->byKey[key].push_back(Entry{id, std::move(fn), true});
         return Subscription([w = std::weak_ptr<State>(_state), key, id] {
             if (auto s = w.lock()) s->remove(key, id);
         });
@@ -61,10 +62,11 @@ class EventDispatcher {
         ++state->depth;
         auto& list = it->second;
         const size_t n = list.size();  // listeners added from here on wait for the next dispatch
+        // Entries sit in a deque, which keeps them in place while listeners are added, and a removed
+        // entry keeps its function until the outermost dispatch ends, so a running listener is never
+        // destroyed under itself.
         for (size_t i = 0; i < n && i < list.size(); ++i) {
-            if (!list[i].fn) continue;
-            auto fn = list[i].fn;  // the listener may remove itself
-            fn(e);
+            if (list[i].live) list[i].fn(e);
         }
         if (--state->depth == 0) state->compact();
     }
@@ -73,20 +75,21 @@ class EventDispatcher {
         auto it = _state->byKey.find(key);
         if (it == _state->byKey.end()) return false;
         for (const auto& e : it->second)
-            if (e.fn) return true;
+            if (e.live) return true;
         return false;
     }
 
     size_t listenerCount() const {
         size_t n = 0;
         for (const auto& [k, list] : _state->byKey)
-            for (const auto& e : list) n += e.fn ? 1 : 0;
+            for (const auto& e : list) n += e.live ? 1 : 0;
         return n;
     }
 
     void clear() {
         for (auto& [k, list] : _state->byKey)
-            for (auto& e : list) e.fn = nullptr;
+            for (auto& e : list) e.live = false;
+        _state->dirty = true;
         if (_state->depth == 0) _state->byKey.clear();
     }
 
@@ -94,9 +97,10 @@ class EventDispatcher {
     struct Entry {
         uint64_t id;
         Listener fn;
+        bool live = true;
     };
     struct State {
-        std::unordered_map<Key, std::vector<Entry>> byKey;
+        std::unordered_map<Key, std::deque<Entry>> byKey;
         uint64_t nextId = 1;
         int depth = 0;
         bool dirty = false;
@@ -105,7 +109,7 @@ class EventDispatcher {
             auto it = byKey.find(key);
             if (it == byKey.end()) return;
             for (auto& e : it->second)
-                if (e.id == id) e.fn = nullptr;
+                if (e.id == id) e.live = false;
             dirty = true;
             if (depth == 0) compact();
         }
@@ -114,7 +118,7 @@ class EventDispatcher {
             dirty = false;
             for (auto it = byKey.begin(); it != byKey.end();) {
                 auto& list = it->second;
-                std::erase_if(list, [](const Entry& e) { return !e.fn; });
+                std::erase_if(list, [](const Entry& e) { return !e.live; });
                 it = list.empty() ? byKey.erase(it) : std::next(it);
             }
         }

@@ -47,3 +47,21 @@ TEST(EventDispatcher, SubscriptionOutlivesDispatcher) {
     s.reset();  // no crash
     SUCCEED();
 }
+
+TEST(EventDispatcher, ListenerAddingManyListenersWhileRunningStaysValid) {
+    EventDispatcher<int, int> d;
+    std::vector<Subscription> added;
+    int calls = 0;
+    std::string captured(64, 'c');  // large enough that the listener lives on the heap
+    auto first = d.add(1, [&, captured](int) {
+        for (int i = 0; i < 100; ++i) added.push_back(d.add(1, [&](int) { ++calls; }));
+        EXPECT_EQ(captured.size(), 64u);  // still this listener's own state after the growth
+    });
+    auto self = std::make_shared<Subscription>();
+    *self = d.add(1, [self](int) { self->reset(); });  // removes itself, its state lives on until the end
+    d.dispatch(1, 0);
+    EXPECT_EQ(calls, 0);
+    d.dispatch(1, 0);
+    EXPECT_EQ(calls, 100);
+    self->reset();
+}
