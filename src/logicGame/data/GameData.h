@@ -179,17 +179,27 @@ class GameData {
     // ---- Possible moves and reshuffle (GameDataMoves.cpp) ------------------------------------------
     // One possible move for the hint, runs preferred; empty when none exists.
     CellList getRandomPossibleCombination();
+    // Every possible move; each bomb pair is found from both of its cells.
     PossibleCombinations getPossibleCombinations();
+    // The reshuffle of a board without a move: every plain piece gets a new colour, and three of one
+    // colour are planted where one swap completes a run, when the board has room for such a pattern.
     void remix();
 
     // ---- Boosters, awards, fuses, dynamites, end-of-level bombs (GameDataBoosters.cpp) -------------
+    // Marks or converts the cells of a booster (cellId -1 for the old man) and names stUSE_BOOSTER;
+    // a hamster or cat aimed at no cell of this board changes nothing and names no state.
     void applyBooster(int cellId, int boosterId);
+    // One cell of a secondary-task award; only the hamster's last cell names stUSE_BOOSTER.
     void applyAwardForSecondaryTask(int cellId, int awardId, bool isLast);
     // Turns the cell's piece into the kind in its colour; the cell number, or -1.
     int updateSpeckToBomb(int cellId, int kind);
+    // Up to n random cells with plain pieces.
     CellList getRandomNormalCells(int n);
     CellList getAllCellsByType(int kind);
+    // Something on the board for the old man to set off.
     bool hasBombs() const;
+    // The end-of-level bombs: up to n plain pieces turn into bombs or strips 0.3 s apart on the
+    // global clock, then every special piece goes off in one booster turn.
     void addAndBlowBombs(int n);
     // The fuse tick: the first barrel whose fuse reached 0, if any.
     std::optional<MovesCounterHelper::EndGameCounter> checkEndGameCounters();
@@ -363,19 +373,44 @@ class GameData {
     std::vector<int> _tileCells;  // the tile generator's fallback, kept between turns
 
     // ---- Possible moves and reshuffle (GameDataMoves.cpp) --------------------------------------------
-    using CodeWindow5 = std::array<int, 25>;  // rows i-2..i+2, columns j-2..j+2, row-major
+    // What every position within two of the board is to the move search, one byte each, filled at
+    // the start of a scan: the colour a run sees there (0 where no run counts the position) and
+    // whether its piece may move, pair as a bomb, or go off as a prism or beside one.
+    enum MoveKey : uint8_t {
+        MK_COLOUR = 0x0f,
+        MK_MOVER = 0x10,
+        MK_BOMB = 0x20,
+        MK_PRISM = 0x40,
+        MK_PRISM_PARTNER = 0x80,
+    };
+    static constexpr int MOVE_BORDER = 2;
+    int moveStride() const { return _cols + 2 * MOVE_BORDER; }
+    size_t moveIndex(int i, int j) const {
+        return static_cast<size_t>((i + MOVE_BORDER) * moveStride() + (j + MOVE_BORDER));
+    }
+    void fillMoveKeys();
+    // The searches below read the keys of the scan that calls them.
     CellList getCombination(int i1, int j1, int i2, int j2);
     CellList getBombCombination(int i1, int j1, int i2, int j2);
     CellList getPrizmaCombination(int i1, int j1, int i2, int j2);
-    CellList findCombinationFrom(const CodeWindow5& window, int i, int j, int i2, int j2);
+    // The 5 x 5 window around (i, j) after the swap: bit r * 5 + c is set when the position
+    // (i - 2 + r, j - 2 + c) counts for the run.
+    using RunWindow = uint32_t;
+    CellList findCombinationFrom(RunWindow window, int i, int j, int i2, int j2);
+    // The reshuffle's collected cells, with the index of each by cell number (-1 for none).
+    struct RemixCells {
+        std::vector<StaticData::CellIJ> cells;
+        std::vector<int> indexOf;
+    };
     // An entry of a reshuffle pattern: a collected cell (its index) or a position on the board.
     struct RemixEntry {
         int collected = -1;
         StaticData::CellIJ at{-1, -1};
     };
-    std::vector<RemixEntry> getCells100(const std::vector<StaticData::CellIJ>& collected, size_t k,
-                                        int colour);
-    int getEmptyCellInIdxArr(const std::vector<StaticData::CellIJ>& collected, int i, int j) const;
+    std::vector<RemixEntry> getCells100(const RemixCells& collected, size_t k, int colour) const;
+    int getEmptyCellInIdxArr(const RemixCells& collected, int i, int j) const;
+    // The colour the reshuffle plants.
+    int remixColour() const;
 
     // ---- Boosters, awards, fuses, dynamites, end-of-level bombs (GameDataBoosters.cpp) ---------------
     void applyHamsterBooster(int cellId, int combinationId);
@@ -431,6 +466,8 @@ class GameData {
     std::vector<int> _takeableIds;
     // Run scans: what each board position is to them, filled at the start of every scan.
     std::vector<uint8_t> _runKeys;
+    // Possible-move scans: MoveKey bytes over the board and a border of MOVE_BORDER.
+    std::vector<uint8_t> _moveKeys;
 
     LogicDispatcher _logicEvents;
     FieldDispatcher _fieldEvents;

@@ -1,38 +1,292 @@
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "AppLog.h"
 #include "logicGame/data/GameData.h"
+#include "logicGame/data/businessLogic/GenerateLevels.h"
+#include "logicGame/data/storedData/LevelInfoData.h"
+#include "platform/core/Random.h"
 
 // Possible moves for the hint and the reshuffle of a board without one.
 
-GameData::CellList GameData::getRandomPossibleCombination() {
-    return {};
+namespace {
+
+constexpr int SIDE = 5;
+constexpr int CENTRE_BIT = 2 * SIDE + 2;
+
+// Window bits where a run of three can start: columns 0..2 of every row for a row, rows 0..2 of
+// every column for a column.
+constexpr uint32_t rowStarts() {
+    uint32_t m = 0;
+    for (int r = 0; r < SIDE; ++r) m |= 0x7u << (r * SIDE);
+    return m;
+}
+constexpr uint32_t ROW_STARTS = rowStarts();
+constexpr uint32_t COLUMN_STARTS = (1u << (3 * SIDE)) - 1;
+constexpr uint32_t column(int c) {
+    return (1u << c) | (1u << (c + SIDE)) | (1u << (c + 2 * SIDE));
+}
+
+constexpr uint64_t BYTES = 0x0101010101010101ull;
+constexpr uint64_t KEY_COLOUR = 0x0f;  // the colour bits of a move key
+
+// Bit k set when byte k of the eight at p has the colour of every byte of refs, for k < 5. The keys'
+// colours are below 0x10, so adding 0x7f to a byte never carries into the next one.
+uint32_t sameColourBits(const uint8_t* p, uint64_t refs) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    w = (w & (KEY_COLOUR * BYTES)) ^ refs;
+    const uint64_t zero = ~(w + 0x7f * BYTES) & (0x80 * BYTES);
+    // Gathers the top bit of every byte into the top byte, byte k to bit k.
+    return static_cast<uint32_t>(((zero >> 7) * 0x0102040810204080ull) >> 56) & 0x1f;
+}
+
+bool realCode(int code) {
+    return code > 0;
+}
+
+nlohmann::json cellsJson(const std::vector<StaticData::CellIJ>& cells) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const StaticData::CellIJ& c : cells) out.push_back({{"i", c.i}, {"j", c.j}});
+    return out;
+}
+
+}  // namespace
+
+// ---- Possible moves -------------------------------------------------------------------------------
+
+void GameData::fillMoveKeys() {
+    // The window search reads eight keys at a time from a window's left column: the last rows read
+    // up to three bytes past the border.
+    _moveKeys.assign(static_cast<size_t>(moveStride() * (_rows + 2 * MOVE_BORDER) + 8), 0);
+    for (int i = 0; i < _rows; ++i) {
+        for (int j = 0; j < _cols; ++j) {
+            const int code = mapCode(i, j);
+            if (!realCode(code)) continue;
+            const CellData& cell = _fieldOfCells[cellIndex(i, j)];
+            const bool stopper = cell.isStopper();
+            const bool rolling = isTrolley(code) || isSand(code);
+            uint8_t key = 0;
+            // A stapled piece stays in a run; a piece under ice does not.
+            const bool colourless = rolling || isDynamit(code);
+            if ((!stopper || cell.isStaples()) && !colourless)
+                key |= static_cast<uint8_t>(SpeckCodes::color(code) & MK_COLOUR);
+            if (!rolling && canCellMove(i, j)) key |= MK_MOVER;
+            if (!stopper) {
+                const int kind = SpeckCodes::kind(code);
+                if (kind == StaticData::SPEAK_KIND_BOMB || kind == StaticData::SPEAK_KIND_STRIP_H ||
+                    kind == StaticData::SPEAK_KIND_STRIP_V)
+                    key |= MK_BOMB;
+                if (isPrism(code)) key |= MK_PRISM;
+                if (!rolling) key |= MK_PRISM_PARTNER;
+            }
+            _moveKeys[moveIndex(i, j)] = key;
+        }
+    }
 }
 
 GameData::PossibleCombinations GameData::getPossibleCombinations() {
+    PossibleCombinations all;
+    if (_rows <= 0 || _cols <= 0) return all;
+    fillMoveKeys();
+    for (int i = 0; i < _rows; ++i) {
+        for (int j = 0; j < _cols; ++j) {
+            const uint8_t key = _moveKeys[moveIndex(i, j)];
+            if (!key) continue;
+            for (const auto& [di, dj] : listSmallIndex) {
+                const int i2 = i + di;
+                const int j2 = j + dj;
+                // The keys tell at once which of the three searches can answer.
+                const uint8_t other = _moveKeys[moveIndex(i2, j2)];
+                if (key & other & MK_MOVER)
+                    if (CellList run = getCombination(i, j, i2, j2); !run.empty())
+                        all.runMoves.push_back(std::move(run));
+                if (key & other & MK_BOMB)
+                    if (CellList pair = getBombCombination(i, j, i2, j2); !pair.empty())
+                        all.bombPairs.push_back(std::move(pair));
+                if ((key & MK_PRISM) && (other & MK_PRISM_PARTNER))
+                    if (CellList prism = getPrizmaCombination(i, j, i2, j2); !prism.empty())
+                        all.prismMoves.push_back(std::move(prism));
+            }
+        }
+    }
+    return all;
+}
+
+GameData::CellList GameData::getRandomPossibleCombination() {
+    PossibleCombinations all = getPossibleCombinations();
+    for (std::vector<CellList>* moves : {&all.runMoves, &all.bombPairs, &all.prismMoves}) {
+        if (moves->empty()) continue;
+        const int n = static_cast<int>(moves->size());
+        return std::move((*moves)[static_cast<size_t>(std::clamp(platform::Random::nextInt(n), 0, n - 1))]);
+    }
     return {};
 }
 
-void GameData::remix() {}
-
 GameData::CellList GameData::getCombination(int i1, int j1, int i2, int j2) {
-    return {};
+    // Every position within two of the board has a key, so the neighbour (i2, j2) has one too.
+    const size_t p1 = moveIndex(i1, j1);
+    const size_t p2 = moveIndex(i2, j2);
+    if (!(_moveKeys[p1] & MK_MOVER) || !(_moveKeys[p2] & MK_MOVER)) return {};
+
+    // After the swap the first cell holds the second's piece, whose colour is the reference.
+    const uint8_t ref = _moveKeys[p2] & MK_COLOUR;
+    if (!ref) return {};
+    const int stride = moveStride();
+    const uint8_t* corner = &_moveKeys[p1 - static_cast<size_t>(2 * stride + 2)];
+    static_assert(MK_COLOUR == KEY_COLOUR);
+    const uint64_t refs = ref * BYTES;
+    RunWindow window = 0;
+    for (int r = 0; r < SIDE; ++r) window |= sameColourBits(corner + r * stride, refs) << (r * SIDE);
+    // The swap: the reference at the first cell, the first cell's piece at the second.
+    const int bit2 = (2 + i2 - i1) * SIDE + (2 + j2 - j1);
+    window |= 1u << CENTRE_BIT;
+    window &= ~(1u << bit2);
+    window |= static_cast<RunWindow>((_moveKeys[p1] & MK_COLOUR) == ref) << bit2;
+    return findCombinationFrom(window, i1, j1, i2, j2);
+}
+
+GameData::CellList GameData::findCombinationFrom(RunWindow window, int i, int j, int i2, int j2) {
+    // Each line of the window is searched on its own, rows first, each from the left, then the
+    // columns from the left, each from the top; the first three counting positions in a line win.
+    int start = -1;
+    int step = 0;
+    if (const uint32_t rows = window & (window >> 1) & (window >> 2) & ROW_STARTS) {
+        start = std::countr_zero(rows);
+        step = 1;
+    } else if (const uint32_t cols = window & (window >> SIDE) & (window >> 2 * SIDE) & COLUMN_STARTS) {
+        for (int c = 0; c < SIDE && start < 0; ++c)
+            if (const uint32_t inColumn = cols & column(c)) start = std::countr_zero(inColumn);
+        step = SIDE;
+    }
+    if (start < 0) return {};
+
+    CellList run;
+    run.reserve(3);
+    for (int k = 0; k < 3; ++k) {
+        const int bit = start + k * step;
+        const int r = i - 2 + bit / SIDE;
+        const int c = j - 2 + bit % SIDE;
+        // The moving piece arrives at (i, j) from (i2, j2); the hint names the cell it leaves.
+        run.push_back(r == i && c == j ? getCell(i2, j2) : getCell(r, c));
+    }
+    return run;
 }
 
 GameData::CellList GameData::getBombCombination(int i1, int j1, int i2, int j2) {
-    return {};
+    if (!(_moveKeys[moveIndex(i1, j1)] & MK_BOMB) || !(_moveKeys[moveIndex(i2, j2)] & MK_BOMB)) return {};
+    return {getCell(i1, j1), getCell(i2, j2)};
 }
 
 GameData::CellList GameData::getPrizmaCombination(int i1, int j1, int i2, int j2) {
+    if (!(_moveKeys[moveIndex(i1, j1)] & MK_PRISM) || !(_moveKeys[moveIndex(i2, j2)] & MK_PRISM_PARTNER))
+        return {};
+    return {getCell(i1, j1), getCell(i2, j2)};
+}
+
+// ---- Reshuffle ------------------------------------------------------------------------------------
+
+int GameData::remixColour() const {
+    // The largest weight of the seed list names the colour, the first on equal weights.
+    const std::vector<int>& seed = _levelInfo->randomSeed();
+    auto largest = [&](size_t n) {
+        return static_cast<size_t>(std::max_element(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(n)) -
+                                   seed.begin());
+    };
+    if (seed.empty()) return StaticData::SPEAKS_LIST_TYPE[0];
+    const size_t colours = std::clamp<size_t>(_levelInfo->numberOfColours(), 1, StaticData::SPEAKS_LIST_TYPE.size());
+    size_t best = largest(seed.size());
+    if (best >= colours) {
+        // Planting a colour the level never makes would leave a board of strangers; the largest
+        // weight among the level's own colours names it instead.
+        best = largest(std::min(colours, seed.size()));
+        AppLog::tr("[GameData] remix :: the largest seed weight lies beyond the level's colours; planting",
+                   StaticData::SPEAKS_LIST_TYPE[best]);
+    }
+    return StaticData::SPEAKS_LIST_TYPE[best];
+}
+
+void GameData::remix() {
+    RemixCells collected;
+    collected.indexOf.assign(static_cast<size_t>(_rows * _cols), -1);
+    for (int i = 0; i < _rows; ++i) {
+        for (int j = 0; j < _cols; ++j) {
+            const int code = mapCode(i, j);
+            const CellData& cell = _fieldOfCells[cellIndex(i, j)];
+            if (!realCode(code) || SpeckCodes::kind(code) != StaticData::SPEAK_KIND_NORMAL) continue;
+            if (cell.isStopper() && !cell.isStaples()) continue;
+            collected.indexOf[cellIndex(i, j)] = static_cast<int>(collected.cells.size());
+            collected.cells.push_back({i, j});
+            // The piece stays on its cell; only its colour is chosen anew.
+            changeMaps(i, j, GenerateLevels::CELL_WAIT_SPECK);
+        }
+    }
+    AppLog::tr("[GameData] remix idxArr =", cellsJson(collected.cells).dump());
+
+    const int colour = remixColour();
+    AppLog::tr("[GameData] remix type =", colour);
+
+    std::vector<RemixEntry> pattern;
+    for (size_t k = 0; k < collected.cells.size() && pattern.empty(); ++k)
+        pattern = getCells100(collected, k, colour);
+    std::vector<StaticData::CellIJ> patternCells;
+    for (const RemixEntry& e : pattern)
+        patternCells.push_back(e.collected >= 0 ? collected.cells[static_cast<size_t>(e.collected)] : e.at);
+    AppLog::tr("[GameData] remix cells100 =", cellsJson(patternCells).dump());
+
+    auto tell = [this](int i, int j) {
+        if (SpeckData* s = speck(_fieldOfCells[cellIndex(i, j)].speckId)) s->remixType(mapCode(i, j));
+    };
+    std::vector<bool> planted(collected.cells.size(), false);
+    for (const RemixEntry& e : pattern) {
+        if (e.collected < 0) continue;  // a partner already of the colour keeps its piece
+        const StaticData::CellIJ c = collected.cells[static_cast<size_t>(e.collected)];
+        changeMaps(c.i, c.j, colour);
+        tell(c.i, c.j);
+        planted[static_cast<size_t>(e.collected)] = true;
+    }
+    // The generator's line-of-three rule sees the pattern and the cells refilled before.
+    for (size_t k = 0; k < collected.cells.size(); ++k) {
+        if (planted[k]) continue;
+        const StaticData::CellIJ c = collected.cells[k];
+        generateLevel->generateColorSimpleCell(c.i, c.j);
+        updateMaps(c.i, c.j);
+        tell(c.i, c.j);
+    }
+}
+
+std::vector<GameData::RemixEntry> GameData::getCells100(const RemixCells& collected, size_t k,
+                                                        int colour) const {
+    const StaticData::CellIJ o = collected.cells[k];
+    const CellData* origin = getCell(o.i, o.j);
+    if (!origin || origin->isStaples()) return {};
+    // A partner is a collected cell, which takes the colour, or a piece already of the colour.
+    auto partner = [&](int i, int j) -> std::optional<RemixEntry> {
+        if (const int idx = getEmptyCellInIdxArr(collected, i, j); idx >= 0) return RemixEntry{idx, {i, j}};
+        const int code = mapCode(i, j);
+        if (realCode(code) && SpeckCodes::color(code) == colour) return RemixEntry{-1, {i, j}};
+        return std::nullopt;
+    };
+    for (const StaticData::Direction& d : StaticData::DIRECTIONS) {
+        const int ei = o.i + d.ie;
+        const int ej = o.j + d.je;
+        if (const CellData* e = getCell(ei, ej); e && e->isStaples()) continue;
+        const int eCode = mapCode(ei, ej);
+        const bool eFits = getEmptyCellInIdxArr(collected, ei, ej) >= 0 ||
+                           (realCode(eCode) && SpeckCodes::color(eCode) != colour);
+        if (!eFits) continue;
+        const std::optional<RemixEntry> p1 = partner(o.i + d.i1, o.j + d.j1);
+        if (!p1) continue;
+        const std::optional<RemixEntry> p2 = partner(o.i + d.i2, o.j + d.j2);
+        if (!p2) continue;
+        return {RemixEntry{static_cast<int>(k), o}, *p1, *p2};
+    }
     return {};
 }
 
-GameData::CellList GameData::findCombinationFrom(const CodeWindow5& window, int i, int j, int i2, int j2) {
-    return {};
-}
-
-std::vector<GameData::RemixEntry> GameData::getCells100(const std::vector<StaticData::CellIJ>& collected,
-                                                        size_t k, int colour) {
-    return {};
-}
-
-int GameData::getEmptyCellInIdxArr(const std::vector<StaticData::CellIJ>& collected, int i, int j) const {
-    return -1;
+int GameData::getEmptyCellInIdxArr(const RemixCells& collected, int i, int j) const {
+    return onBoard(i, j) ? collected.indexOf[cellIndex(i, j)] : -1;
 }
