@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "logicGame/data/helpers/MovesCounterHelper.h"
 #include "logicGame/support/BoardFixture.h"
@@ -414,4 +415,42 @@ TEST(GameDataFuses, AStartBarrelWithFuseZeroRunsOutAtTheFirstSwapTurn) {
     GameData& g = board.game();
     g.checkEndGameCounters();  // the level's start, whose answer the controller ignores
     EXPECT_EQ(g.checkEndGameCounters(), (Fuse{{71, 1, 1}}));
+}
+
+// ---- Dynamites ------------------------------------------------------------------------------------
+
+TEST(GameDataDynamites, ADynamiteThatFellTwoRowsBlastsAroundItsNewCell) {
+    platform::Random::Scope scope(std::make_shared<platform::SeededRandom>(1));
+    TestBoard board(R"(
+        4 5 6 4
+        5 31 4 6
+        6 2 5 4
+        2 . 3 5
+    )");
+    GameData& g = board.game();
+    const int dynamite = g.getCell(1, 1)->speckId;
+    // The hamster sets the bomb off: it becomes a dynamite with its first blast, and the fall
+    // takes it down past the blasted cell into the empty one below.
+    g.applyBooster(g.getCell(1, 1)->id(), HAMSTER);
+    g.deleteGroupsCollection();
+    ASSERT_TRUE(g.hasActiveDynamites());
+    ASSERT_EQ(g.speck(dynamite)->cI, 3);
+    ASSERT_EQ(g.speck(dynamite)->cJ, 1);
+    ASSERT_EQ(g.mapCode(3, 1), 41);
+
+    std::set<std::string> around;
+    for (int i = 2; i <= 4; ++i)
+        for (int j = 0; j <= 2; ++j)
+            if (const CellData* cell = g.getCell(i, j); cell && cell->speckId >= 0)
+                around.insert("speck " + std::to_string(cell->speckId) + " delete");
+    ASSERT_TRUE(around.contains("speck " + std::to_string(dynamite) + " delete"));
+    EventLog log(g);
+    g.explodeDynamites();
+
+    std::set<std::string> deleted;
+    for (const std::string& line : log.lines())
+        if (line.ends_with(" delete")) deleted.insert(line);
+    EXPECT_EQ(deleted, around);
+    EXPECT_FALSE(g.hasActiveDynamites());
+    EXPECT_TRUE(boardInvariants(g));
 }
