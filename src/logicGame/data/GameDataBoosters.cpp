@@ -13,7 +13,8 @@ namespace {
 
 // The pieces the old man sets off: bombs, strips, the plain prism and barrels.
 bool setOffByOldMan(int code) {
-    return code > 0 && (GameData::isSimpleBomb(code) || SpeckCodes::kind(code) == StaticData::SPEAK_KIND_BARREL);
+    return code > 0 &&
+           (GameData::isSimpleBomb(code) || SpeckCodes::kind(code) == StaticData::SPEAK_KIND_BARREL);
 }
 
 bool hasOneOfTheColours(int code) {
@@ -162,7 +163,7 @@ GameData::CellList GameData::getRandomNormalCells(int n) {
     CellList chosen;
     while (static_cast<int>(chosen.size()) < n && !pool.empty()) {
         const int size = static_cast<int>(pool.size());
-        const auto at = pool.begin() + std::clamp(platform::Random::nextInt(size), 0, size - 1);
+        const auto at = pool.begin() + platform::Random::nextInt(size);
         chosen.push_back(*at);
         pool.erase(at);
     }
@@ -185,8 +186,7 @@ void GameData::addNextBomb(CellList cells) {
     const CellData* cell = cells.front();
     cells.erase(cells.begin());
     const int kind = END_BOMB_KINDS[static_cast<size_t>(
-        std::clamp(platform::Random::nextInt(static_cast<int>(END_BOMB_KINDS.size())), 0,
-                   static_cast<int>(END_BOMB_KINDS.size()) - 1))];
+        platform::Random::nextInt(static_cast<int>(END_BOMB_KINDS.size())))];
     updateSpeckToBomb(cell->id(), kind);
     // Cells never move in memory during a play, and teardown cancels the call.
     callLater(NEXT_BOMB_DELAY, [this, rest = std::move(cells)] { addNextBomb(rest); });

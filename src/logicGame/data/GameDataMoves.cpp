@@ -121,7 +121,7 @@ GameData::CellList GameData::getRandomPossibleCombination() {
     for (std::vector<CellList>* moves : {&all.runMoves, &all.bombPairs, &all.prismMoves}) {
         if (moves->empty()) continue;
         const int n = static_cast<int>(moves->size());
-        return std::move((*moves)[static_cast<size_t>(std::clamp(platform::Random::nextInt(n), 0, n - 1))]);
+        return std::move((*moves)[static_cast<size_t>(platform::Random::nextInt(n))]);
     }
     return {};
 }
@@ -193,16 +193,17 @@ int GameData::remixColour() const {
     // The largest weight of the seed list names the colour, the first on equal weights.
     const std::vector<int>& seed = _levelInfo->randomSeed();
     auto largest = [&](size_t n) {
-        return static_cast<size_t>(std::max_element(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(n)) -
-                                   seed.begin());
+        return static_cast<size_t>(
+            std::max_element(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(n)) - seed.begin());
     };
     if (seed.empty()) return StaticData::SPEAKS_LIST_TYPE[0];
-    const size_t colours = std::clamp<size_t>(_levelInfo->numberOfColours(), 1, StaticData::SPEAKS_LIST_TYPE.size());
+    const size_t colours =
+        std::clamp<size_t>(_levelInfo->numberOfColours(), 1, StaticData::SPEAKS_LIST_TYPE.size());
     size_t best = largest(seed.size());
     if (best >= colours) {
         // Planting a colour the level never makes would leave a board of strangers; the largest
         // weight among the level's own colours names it instead.
-        best = largest(std::min(colours, seed.size()));
+        best = largest(colours);
         AppLog::tr("[GameData] remix :: the largest seed weight lies beyond the level's colours; planting",
                    StaticData::SPEAKS_LIST_TYPE[best]);
     }

@@ -74,22 +74,23 @@ INSTANTIATE_TEST_SUITE_P(
         BoosterCase{"HamsterMarksItsCell", "1 2 3\n4 5 6", 4, HAMSTER, "1 2 3\n4 5 6", ". . .\n. 1 .\n", NONE,
                     NONE, ". . .\n. 1 .\n"},
         // A cell without a piece is marked too, for its layers that yield to boosters.
-        BoosterCase{"HamsterOnAnEmptyCell", "1 2 3\n4 ./110 6", 4, HAMSTER, "1 2 3\n4 ./110 6", ". . .\n. 1 .\n",
-                    NONE, NONE, ". . .\n. 1 .\n"},
-        BoosterCase{"HamsterOnATrolleyMarksNothing", "1 2 3\n4 201 6", 4, HAMSTER, "1 2 3\n4 201 6", NONE, NONE,
-                    NONE, NONE},
+        BoosterCase{"HamsterOnAnEmptyCell", "1 2 3\n4 ./110 6", 4, HAMSTER, "1 2 3\n4 ./110 6",
+                    ". . .\n. 1 .\n", NONE, NONE, ". . .\n. 1 .\n"},
+        BoosterCase{"HamsterOnATrolleyMarksNothing", "1 2 3\n4 201 6", 4, HAMSTER, "1 2 3\n4 201 6", NONE,
+                    NONE, NONE, NONE},
         BoosterCase{"HamsterOnSandstoneMarksNothing", "1 2 3\n4 202 6", 4, HAMSTER, "1 2 3\n4 202 6", NONE,
                     NONE, NONE, NONE},
         // Bombs, strips, the prism and barrels; not dynamites, chests, gems, boxes or plain pieces.
-        BoosterCase{"OldManSetsOffEverySpecialPieceAndBarrel", "31 12 22 50\n71 41 61 1\n81 91 2 3", -1, OLD_MAN,
-                    "31 12 22 50\n71 41 61 1\n81 91 2 3", "1 1 1 1\n1 . . .\n. . . .\n",
-                    ". . . .\n. . . .\n. . . .\n", ". . . .\n. . . .\n. . . .\n", ". . . .\n. . . .\n. . . .\n"},
+        BoosterCase{"OldManSetsOffEverySpecialPieceAndBarrel", "31 12 22 50\n71 41 61 1\n81 91 2 3", -1,
+                    OLD_MAN, "31 12 22 50\n71 41 61 1\n81 91 2 3", "1 1 1 1\n1 . . .\n. . . .\n",
+                    ". . . .\n. . . .\n. . . .\n", ". . . .\n. . . .\n. . . .\n",
+                    ". . . .\n. . . .\n. . . .\n"},
         BoosterCase{"CatMakesAPrismOfAPlainPiece", "1 2 3\n4 5 6", 4, CAT, "1 2 3\n4 50 6", ". . .\n. 1 .\n",
                     ". . .\n. 50 .\n", ". . .\n. 5 .\n", NONE},
-        BoosterCase{"CatOnAChest", "1 2 3\n4 65 6", 4, CAT, "1 2 3\n4 50 6", ". . .\n. 1 .\n", ". . .\n. 50 .\n",
-                    ". . .\n. 5 .\n", NONE},
-        BoosterCase{"CatOnAStripMakesAPrismSplit", "1 2 3\n4 15 6", 4, CAT, "1 2 3\n4 130 6", ". . .\n. 1 .\n",
-                    ". . .\n. 130 .\n", ". . .\n. 5 .\n", NONE},
+        BoosterCase{"CatOnAChest", "1 2 3\n4 65 6", 4, CAT, "1 2 3\n4 50 6", ". . .\n. 1 .\n",
+                    ". . .\n. 50 .\n", ". . .\n. 5 .\n", NONE},
+        BoosterCase{"CatOnAStripMakesAPrismSplit", "1 2 3\n4 15 6", 4, CAT, "1 2 3\n4 130 6",
+                    ". . .\n. 1 .\n", ". . .\n. 130 .\n", ". . .\n. 5 .\n", NONE},
         BoosterCase{"CatOnABombMakesAPrismBomb", "1 2 3\n4 33 6", 4, CAT, "1 2 3\n4 140 6", ". . .\n. 1 .\n",
                     ". . .\n. 140 .\n", ". . .\n. 3 .\n", NONE},
         BoosterCase{"CatOnAPrismMakesAPrismWithPrism", "1 2 3\n4 50 6", 4, CAT, "1 2 3\n4 150 6",
@@ -262,9 +263,9 @@ TEST(GameDataAwards, HasBombsSeesBombsStripsPrismsAndBarrels) {
         const char* grid;
         bool bombs;
     };
-    for (const Case c : {Case{"1 2\n3 4", false}, Case{"1 2\n3 71", true}, Case{"50 2\n3 4", true},
-                         Case{"1 12\n3 4", true}, Case{"1 2\n33 4", true},
-                         Case{"41 61 81\n91 201 202", false}}) {
+    for (const Case c :
+         {Case{"1 2\n3 4", false}, Case{"1 2\n3 71", true}, Case{"50 2\n3 4", true}, Case{"1 12\n3 4", true},
+          Case{"1 2\n33 4", true}, Case{"41 61 81\n91 201 202", false}}) {
         SCOPED_TRACE(c.grid);
         TestBoard board(c.grid);
         EXPECT_EQ(board.game().hasBombs(), c.bombs);
@@ -306,10 +307,11 @@ TEST(GameDataEndBombs, FourBombsArriveAPartThenEverySpecialPieceGoesOff) {
     g.addAndBlowBombs(4);
     const int a = g.getCell(0, 0)->speckId, b = g.getCell(0, 1)->speckId;
     const int c = g.getCell(2, 3)->speckId, d = g.getCell(1, 3)->speckId;
-    EXPECT_EQ(runClock(log, 13), (Lines{"t=0 speck " + std::to_string(a) + " conversion",
-                                        "t=3 speck " + std::to_string(b) + " conversion",
-                                        "t=6 speck " + std::to_string(c) + " conversion",
-                                        "t=9 speck " + std::to_string(d) + " conversion", "t=12 " + BOOSTER_STATE}));
+    EXPECT_EQ(runClock(log, 13),
+              (Lines{"t=0 speck " + std::to_string(a) + " conversion",
+                     "t=3 speck " + std::to_string(b) + " conversion",
+                     "t=6 speck " + std::to_string(c) + " conversion",
+                     "t=9 speck " + std::to_string(d) + " conversion", "t=12 " + BOOSTER_STATE}));
     EXPECT_EQ(board.text(), canonical(R"(
         21 12 3 4
         5 6 1 22
@@ -367,7 +369,8 @@ using Fuse = std::optional<MovesCounterHelper::EndGameCounter>;
 // Fuses shorten once per swap turn; a barrel that arrives during a turn loses its first count at
 // the end of the turn after.
 TEST(GameDataFuses, AFuseOfTwoSetInTurnFiveRunsOutAtTheEndOfTurnSeven) {
-    TestBoard board("1 2 3\n4 5 6", 6, {{"barrel_conf", {{"dencity", 0}, {"max", 0}, {"count", 0}, {"fuse", 2}}}});
+    TestBoard board("1 2 3\n4 5 6", 6,
+                    {{"barrel_conf", {{"dencity", 0}, {"max", 0}, {"count", 0}, {"fuse", 2}}}});
     GameData& g = board.game();
     EXPECT_EQ(g.checkEndGameCounters(), Fuse{});  // the level's start
     for (int turn = 1; turn <= 4; ++turn) EXPECT_EQ(g.checkEndGameCounters(), Fuse{});
@@ -402,7 +405,8 @@ TEST(GameDataFuses, TheFirstFuseOutInScanOrderIsAnsweredAndTheRestWait) {
     for (const Case& c : {Case{"1 2 3\n4 5 71\n72 2 3", Fuse{{71, 1, 2}}, 2, 0},
                           Case{"1 72 71\n4 5 6", Fuse{{72, 0, 1}}, 0, 2}}) {
         SCOPED_TRACE(c.grid);
-        TestBoard board(c.grid, 6, {{"barrel_conf", {{"dencity", 0}, {"max", 0}, {"count", 0}, {"fuse", 1}}}});
+        TestBoard board(c.grid, 6,
+                        {{"barrel_conf", {{"dencity", 0}, {"max", 0}, {"count", 0}, {"fuse", 1}}}});
         GameData& g = board.game();
         EXPECT_EQ(g.checkEndGameCounters(), Fuse{});
         EXPECT_EQ(g.checkEndGameCounters(), c.first);
@@ -411,7 +415,8 @@ TEST(GameDataFuses, TheFirstFuseOutInScanOrderIsAnsweredAndTheRestWait) {
 }
 
 TEST(GameDataFuses, AStartBarrelWithFuseZeroRunsOutAtTheFirstSwapTurn) {
-    TestBoard board("1 2 3\n4 71 6", 6, {{"barrel_conf", {{"dencity", 0}, {"max", 0}, {"count", 0}, {"fuse", 0}}}});
+    TestBoard board("1 2 3\n4 71 6", 6,
+                    {{"barrel_conf", {{"dencity", 0}, {"max", 0}, {"count", 0}, {"fuse", 0}}}});
     GameData& g = board.game();
     g.checkEndGameCounters();  // the level's start, whose answer the controller ignores
     EXPECT_EQ(g.checkEndGameCounters(), (Fuse{{71, 1, 1}}));

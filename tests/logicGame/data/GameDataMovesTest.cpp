@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "AppLog.h"
 #include "logicGame/support/BoardFixture.h"
 #include "platform/core/Random.h"
-
-using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -77,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         MovesCase{"SpecialPiecesMatchByColour", "1 5 11 61\n2 3 4 6", "0 2 3", "", ""},
         // The lines of the window are searched one by one: two 1s at a row's end and one at the
         // next row's start are no run.
-        MovesCase{"NoRunAcrossTwoLines", "2 3 4 1 1\n1 5 6 2 3\n4 6 5 3 2", "", "", ""},
+        MovesCase{"NoRunAcrossTwoLines", "2 3 4 1 1\n1 5 6 2 3\n4 6 1 3 2", "", "", ""},
         MovesCase{"StripsPairFromBothCells", "12 23 3\n4 5 6", "", "0 1 | 1 0", ""},
         MovesCase{"BombAndStripUnderIceNoPair", "31 23/109 3\n4 5 6", "", "", ""},
         // A prism pairs with any piece beside it, down before right.
@@ -232,24 +231,23 @@ TEST_P(RemixPatternTest, PlantsTheFirstFittingPatternInTheSeedsColour) {
     EXPECT_EQ(g.getPossibleCombinations().runMoves.empty(), std::string(c.planted) == "[]");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameDataRemix, RemixPatternTest,
-    ::testing::Values(
-        // O at the top left drops into e below it, beside p1 and p2.
-        RemixCase{"FirstPatternAtTheFirstCell", "1 2 3 4\n5 6 1 2",
-                  R"([{"i":0,"j":0},{"i":1,"j":1},{"i":1,"j":2}])"},
-        // A stapled O is passed over: the pattern grows from the next collected cell.
-        RemixCase{"StapledOriginPassedOver", "1/108 2 3 4\n5 6 1 2",
-                  R"([{"i":0,"j":1},{"i":1,"j":2},{"i":1,"j":3}])"},
-        // A stapled e rules out the first pattern; the second one fits.
-        RemixCase{"StapledTargetCellPassedOver", "1 2 3 4\n5/108 6 1 2",
-                  R"([{"i":0,"j":0},{"i":1,"j":1},{"i":0,"j":2}])"},
-        // A partner already of the colour keeps its piece: the strip of colour 3 stays.
-        RemixCase{"PartnerOfTheColourKept", "1 2 3 4\n5 6 13 2",
-                  R"([{"i":0,"j":0},{"i":1,"j":1},{"i":1,"j":2}])"},
-        // Two cells admit no pattern; both are still recoloured.
-        RemixCase{"NoRoomForAPattern", "1 2", "[]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GameDataRemix, RemixPatternTest,
+                         ::testing::Values(
+                             // O at the top left drops into e below it, beside p1 and p2.
+                             RemixCase{"FirstPatternAtTheFirstCell", "1 2 3 4\n5 6 1 2",
+                                       R"([{"i":0,"j":0},{"i":1,"j":1},{"i":1,"j":2}])"},
+                             // A stapled O is passed over: the pattern grows from the next collected cell.
+                             RemixCase{"StapledOriginPassedOver", "1/108 2 3 4\n5 6 1 2",
+                                       R"([{"i":0,"j":1},{"i":1,"j":2},{"i":1,"j":3}])"},
+                             // A stapled e rules out the first pattern; the second one fits.
+                             RemixCase{"StapledTargetCellPassedOver", "1 2 3 4\n5/108 6 1 2",
+                                       R"([{"i":0,"j":0},{"i":1,"j":1},{"i":0,"j":2}])"},
+                             // A partner already of the colour keeps its piece: the strip of colour 3 stays.
+                             RemixCase{"PartnerOfTheColourKept", "1 2 3 4\n5 6 13 2",
+                                       R"([{"i":0,"j":0},{"i":1,"j":1},{"i":1,"j":2}])"},
+                             // Two cells admit no pattern; both are still recoloured.
+                             RemixCase{"NoRoomForAPattern", "1 2", "[]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameDataRemix, LogsTheCollectedCells) {
     TestBoard board("1 31 2\n. 3 4/109");
