@@ -155,9 +155,10 @@ TEST(TurnController, ARequestIsIgnoredWhileASwapOrBoosterIsPending) {
         {"a booster during a pending swap",
          {{0, true, 0, 1}, {20, false, 5, 1}},
          {"50 sound SwitchNegative1", "50 state 12", "100 active on", "100 state 11"}},
+        // The booster names its own state at once and its step follows; the swap leaves no trace.
         {"a swap during a pending booster",
          {{0, false, 5, 1}, {100, true, 6, 7}},
-         {"200 active off", "200 state 21"}},
+         {"200 active off", "200 active off", "200 state 4"}},
         {"a swap while the return to waiting is pending",
          {{0, true, 0, 1}, {60, true, 6, 7}},
          {"50 sound SwitchNegative1", "50 state 12", "110 pause", "110 sound Switch1", "110 active off",
