@@ -1,11 +1,10 @@
 #pragma once
-#include <memory>
+#include "platform/display/Texture.h"
 
-// What the player record asks of a photo view (UserPhoto of the UI kit). Pictures and textures are
-// the display layer's own types; they pass through the record untyped, so it does not depend on it.
+// What the player record asks of a photo holder (UserPhoto of the UI kit).
 class UserPhotoView {
   public:
-    using Texture = std::shared_ptr<const void>;
+    using Texture = platform::Texture;
 
     virtual ~UserPhotoView() = default;
     virtual void addPhoto(const Texture& texture) = 0;

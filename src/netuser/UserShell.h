@@ -4,6 +4,7 @@
 #include <string>
 
 #include "netuser/UserPhotoView.h"
+#include "platform/draw/Bitmap.h"
 
 // What the player record asks of the application shell: the sound manager, photo views, the texture
 // registry and the picture loader. The calls here reach the sound manager and the media loader;
@@ -11,7 +12,7 @@
 // (until then userpic gives no view). Tests install a fake.
 class UserShell {
   public:
-    using Picture = std::shared_ptr<const void>;
+    using Picture = std::shared_ptr<const platform::Bitmap>;
     using Texture = UserPhotoView::Texture;
 
     virtual ~UserShell() = default;
@@ -22,11 +23,11 @@ class UserShell {
 
     virtual std::shared_ptr<UserPhotoView> newPhotoView() { return nullptr; }
     // The texture registered under the address, or none.
-    virtual Texture getTexture(const std::string& url) { return nullptr; }
+    virtual Texture getTexture(const std::string& url) { return {}; }
     // Makes a texture of the picture (no mipmaps, re-uploaded from the picture after a loss of the
     // GPU context), registers it under the address and gives it.
-    virtual Texture addTexture(const std::string& url, const Picture& picture) { return nullptr; }
-    // Loads a picture from a web address. onComplete gets the picture (a platform::Bitmap), or none
+    virtual Texture addTexture(const std::string& url, const Picture& picture) { return {}; }
+    // Loads a picture from a web address. onComplete gets the picture, or none
     // when what arrived is not a picture; onError runs when the load fails. One of them runs, once.
     virtual void loadPicture(const std::string& url, std::function<void(Picture)> onComplete,
                              std::function<void()> onError);

@@ -48,20 +48,24 @@ class FakeUserShell final : public UserShell {
     std::shared_ptr<UserPhotoView> newPhotoView() override { return std::make_shared<FakePhotoView>(); }
     Texture getTexture(const std::string& url) override {
         const auto it = textures.find(url);
-        return it == textures.end() ? nullptr : it->second;
+        return it == textures.end() ? Texture{} : it->second;
     }
     Texture addTexture(const std::string& url, const Picture& picture) override {
         ++texturesMade;
-        auto texture = std::make_shared<std::string>("texture of " +
-                                                     *std::static_pointer_cast<const std::string>(picture));
-        return textures[url] = texture;
+        return textures[url] =
+                   platform::Texture::fromPixels(picture->width, picture->height, picture->rgba.data());
     }
     void loadPicture(const std::string& url, std::function<void(Picture)> onComplete,
                      std::function<void()> onError) override {
         loads.push_back({url, std::move(onComplete), std::move(onError)});
     }
 
-    static Picture picture(const std::string& name) { return std::make_shared<const std::string>(name); }
+    // A picture told from others by its width.
+    static Picture picture(int width) { return std::make_shared<const platform::Bitmap>(width, 1); }
+    static Texture textureOf(int width) {
+        const platform::Bitmap b(width, 1);
+        return platform::Texture::fromPixels(b.width, b.height, b.rgba.data());
+    }
     static FakePhotoView& view(const std::shared_ptr<UserPhotoView>& v) {
         return dynamic_cast<FakePhotoView&>(*v);
     }

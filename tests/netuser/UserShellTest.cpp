@@ -18,12 +18,15 @@ class UserShellTest : public SoundFixture {
       public:
         std::shared_ptr<UserPhotoView> newPhotoView() override { return std::make_shared<FakePhotoView>(); }
         Texture getTexture(const std::string& url) override {
-            return textures.count(url) ? textures[url] : nullptr;
+            return textures.count(url) ? textures[url] : Texture{};
         }
         Texture addTexture(const std::string& url, const Picture& picture) override {
-            return textures[url] = picture;
+            pictures[url] = picture;
+            return textures[url] =
+                       platform::Texture::fromPixels(picture->width, picture->height, picture->rgba.data());
         }
         std::map<std::string, Texture> textures;
+        std::map<std::string, Picture> pictures;
     };
 
     void SetUp() override {
@@ -86,6 +89,7 @@ TEST_F(UserShellTest, AWebPhotoArrivesAsAPictureAndAMissingOneDestroysItsView) {
 
     auto& view = FakeUserShell::view(shown);
     ASSERT_EQ(view.calls, (std::vector<std::string>{"loading", "loaded", "photo"}));
-    EXPECT_EQ(std::static_pointer_cast<const platform::Bitmap>(view.shown)->width, 4);
+    EXPECT_EQ(view.shown.width(), 4);
+    EXPECT_EQ(shell->pictures[url("/p.png")]->height, 3);
     EXPECT_EQ(FakeUserShell::view(missing).calls, (std::vector<std::string>{"loading", "destroyed"}));
 }
