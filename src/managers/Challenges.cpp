@@ -23,10 +23,6 @@ const json& listOf(const json& answer, const char* key) {
     return *list;
 }
 
-std::string textOf(const json& entry, const char* key) {
-    return Friends::idOf(ConvertHelper::find(entry, key));
-}
-
 json valueOf(const json& entry, const char* key) {
     const json* v = ConvertHelper::find(entry, key);
     return v ? *v : json();
@@ -56,10 +52,10 @@ void Challenges::update(const json& answer) {
     json groups = json::array();
     for (const auto& entry : listOf(_challenges, "challenges_from_me")) {
         if (!entry.is_object()) continue;
-        const std::string id = textOf(entry, "challenge_id");
+        const std::string id = Friends::idOf(entry, "challenge_id");
         json* group = nullptr;
         for (auto& g : groups)
-            if (textOf(g, "challenge_id") == id) group = &g;
+            if (Friends::idOf(g, "challenge_id") == id) group = &g;
         if (!group) {
             group = &groups.emplace_back(json{{"level_id", valueOf(entry, "level_id")},
                                               {"score", valueOf(entry, "score")},
@@ -67,7 +63,7 @@ void Challenges::update(const json& answer) {
                                               {"challenge_id", valueOf(entry, "challenge_id")},
                                               {"users", json::array()}});
         }
-        const auto f = Friends::findUserByInternalId(textOf(entry, "user_id"));
+        const auto f = Friends::findUserByInternalId(Friends::idOf(entry, "user_id"));
         if (!f) continue;
         (*group)["users"].push_back({{"user_id", valueOf(entry, "user_id")},
                                      {"winner_score", valueOf(entry, "winner_score")},
@@ -81,13 +77,13 @@ void Challenges::update(const json& answer) {
 json Challenges::getChallengeByLevelID(int levelId) {
     const std::string id = std::to_string(levelId);
     for (const auto& entry : _toMe)
-        if (textOf(entry, "level_id") == id) return entry;
+        if (Friends::idOf(entry, "level_id") == id) return entry;
     return nullptr;
 }
 
 void Challenges::deleteMyChallenge(const std::string& challengeId) {
     for (auto it = _fromMe.begin(); it != _fromMe.end(); ++it) {
-        if (textOf(*it, "challenge_id") == challengeId) {
+        if (Friends::idOf(*it, "challenge_id") == challengeId) {
             _fromMe.erase(it);
             return;
         }

@@ -26,6 +26,10 @@ std::string Friends::idOf(const json* value) {
     return ConvertHelper::textForm(value);
 }
 
+std::string Friends::idOf(const json& record, std::string_view key) {
+    return idOf(ConvertHelper::find(record, key));
+}
+
 void Friends::reset() {
     _tmpFriends = FriendMap{};
     _tmpIds = IdList{};
@@ -89,7 +93,7 @@ void Friends::updateFriends(const json& friends) {
         AppLog::tr("[Friends] updateFriends :: friends is not a list:", friends);
     if (friends.is_array()) {
         for (const auto& entry : friends) {
-            const std::string id = idOf(ConvertHelper::find(entry, "id"));
+            const std::string id = idOf(entry, "id");
             const auto it = _tmpFriends->find(id);
             if (id.empty() || it == _tmpFriends->end()) continue;
             const FriendPtr f = it->second;
@@ -130,7 +134,7 @@ Friends::IdList Friends::getFriendIdsToSendRequest(const std::string& type) {
 Friends::IdList Friends::getRequestedMeFriends() {
     IdList ids;
     for (const auto& group : Requests::requestsToMe()) {
-        std::string id = idOf(ConvertHelper::find(group, "user_id"));
+        std::string id = idOf(group, "user_id");
         if (_appFriendsObj.contains(id)) ids.push_back(std::move(id));
     }
     return ids;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,8 @@ class Friends {
 
     // An id as text, or empty for an absent or null value.
     static std::string idOf(const nlohmann::json* value);
+    // The id under the key of a record, likewise.
+    static std::string idOf(const nlohmann::json& record, std::string_view key);
 
     // Starts a sign-in afresh: every collection empty, a new temporary set open for the connector.
     static void reset();

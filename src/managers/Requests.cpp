@@ -32,21 +32,17 @@ json knownFriendEntries(const json& answer, const char* key) {
     return kept;
 }
 
-std::string textOf(const json& entry, const char* key) {
-    return Friends::idOf(ConvertHelper::find(entry, key));
-}
-
 }  // namespace
 
 void Requests::updateRequests(const json& answer) {
     if (Friends::isNO()) return;
     json groups = json::array();
     for (auto& entry : knownFriendEntries(answer, "gifts_to_me")) {
-        const std::string sender = textOf(entry, "user_id");
-        const std::string type = textOf(entry, "type");
+        const std::string sender = Friends::idOf(entry, "user_id");
+        const std::string type = Friends::idOf(entry, "type");
         json* group = nullptr;
         for (auto& g : groups)
-            if (textOf(g, "user_id") == sender && textOf(g, "type") == type) group = &g;
+            if (Friends::idOf(g, "user_id") == sender && Friends::idOf(g, "type") == type) group = &g;
         if (group) {
             (*group)["count"] = (*group)["count"].get<int>() + 1;
         } else {
@@ -70,14 +66,14 @@ void Requests::addRequests(const std::string& type, const std::vector<std::strin
 
 json Requests::getMyRequestToUser(const std::string& type, const std::string& userId) {
     for (const auto& entry : _fromMe)
-        if (textOf(entry, "type") == type && textOf(entry, "user_id") == userId) return entry;
+        if (Friends::idOf(entry, "type") == type && Friends::idOf(entry, "user_id") == userId) return entry;
     return nullptr;
 }
 
 json Requests::getMyRequestsToAccept() {
     json byType = json::array();
     for (const auto& group : _toMe) {
-        const std::string type = textOf(group, "type");
+        const std::string type = Friends::idOf(group, "type");
         json* item = nullptr;
         for (auto& i : byType)
             if (i["type"] == type) item = &i;
@@ -92,11 +88,11 @@ void Requests::requestAccepted(const json& accepted) {
         for (const auto& item : accepted) {
             const json* ids = ConvertHelper::find(item, "ids");
             if (!ids || !ids->is_array()) continue;
-            const std::string type = textOf(item, "type");
+            const std::string type = Friends::idOf(item, "type");
             for (const auto& id : *ids) {
                 const std::string serverId = Friends::idOf(&id);
                 for (auto it = _toMe.begin(); it != _toMe.end(); ++it) {
-                    if (textOf(*it, "internal_id") == serverId && textOf(*it, "type") == type) {
+                    if (Friends::idOf(*it, "internal_id") == serverId && Friends::idOf(*it, "type") == type) {
                         _toMe.erase(it);
                         break;
                     }
