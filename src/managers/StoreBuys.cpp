@@ -27,6 +27,14 @@ const json& listOf(const json& store, const char* key) {
 
 }  // namespace
 
+json StoreBuys::Product::toObject() const {
+    return {{"id", id},
+            {"quantity", quantity},
+            {"coins", coins},
+            {"type", type},
+            {"booster_id", boosterId ? json(*boosterId) : json()}};
+}
+
 void StoreBuys::updateStore(const json& store) {
     if (!store.is_object()) AppLog::tr("[StoreBuys] updateStore :: the store is not an object");
     std::vector<CoinPack> coins;

@@ -32,6 +32,8 @@ class StoreBuys {
         int coins = 0;
         std::string type;
         std::optional<int> boosterId;
+        // The form of the store file: {id, quantity, coins, type, booster_id}.
+        nlohmann::json toObject() const;
     };
 
     // Takes the packs of "fb_products" (largest id first) and the goods of "products". A store that

@@ -4,9 +4,17 @@
 #include <exception>
 
 #include "AppLog.h"
+#include "UI/Map.h"
+#include "UI/window/MessageWindow.h"
 #include "fakeServerPkg/FakeServer.h"
+#include "helpers/WindowHelper.h"
+#include "managers/Episodes.h"
+#include "managers/Language.h"
 #include "net/ServerCommands.h"
+#include "net/inAppPurchase/MobilePurchase.h"
+#include "net/social/SNConnection.h"
 #include "netuser/User.h"
+#include "utils/ConvertHelper.h"
 
 using nlohmann::json;
 
@@ -37,7 +45,46 @@ bool isExpiredToken(const json& answer) {
     return code.is_number() && code == 1;
 }
 
+// The friends, gift-request and challenge caches are not kept yet; these three are where they plug
+// in. Until then "me/common" asks about no friends and its friends and requests are dropped, and the
+// challenge list is asked for but its answer is not kept.
+json appFriendIds() {
+    return nullptr;  // the ids of the friends who play, as the social connector gathered them
+}
+void keepFriends(const json& friends) {}
+void keepRequests(const json& common) {}
+void loadChallenges() {
+    Connection::callMethod(Connection::CMD_CHALLENGE_LIST);
+}
+
+User* thePlayer() {
+    return Connection::shell().player();
+}
+
+int playerCoins() {
+    if (const User* p = thePlayer()) return p->coins();
+    return FakeServer::getUserDB().coins;
+}
+
+// An account id of an answer as text (servers may send it as a number); empty when there is none.
+std::string idText(const json* id) {
+    if (!id || !(id->is_string() || id->is_number())) return {};
+    return ConvertHelper::textForm(*id);
+}
+
+// "auth/v2" is built from the device record as it is when the chain starts.
+json authParams() {
+    const UserDB record = FakeServer::getUserDB();
+    return {{"user_id", record.external_id}, {"platform", record.platform}, {"name", record.name},
+            {"first_name", "first_name"},    {"last_name", "last_name"},    {"locale", Language::lang()},
+            {"gender", record.gender},       {"device", "android"}};
+}
+
 }  // namespace
+
+void ConnectionShell::onlineAgain() {
+    Connection::tryAuth();
+}
 
 void Connection::setHost(std::string host, bool plainHttp) {
     _host = std::move(host);
@@ -66,9 +113,146 @@ void Connection::install() {
     ServerCommands::install(std::make_shared<ConnectionCommands>());
 }
 
+// ---- the start-up chain; each step goes on from the answer of the one before ----
+
 void Connection::tryAuth() {
     AppLog::tr("[Connection] tryAuth");
-    shell().tryAuth();
+    callMethod(
+        CMD_AUTH, authParams(), &Connection::onAuth, [] { onAuth(json::object()); }, false);
+}
+
+void Connection::onAuth(const json& answer) {
+    const json* token = ConvertHelper::find(answer, "token");
+    if (token && token->is_string() && !token->get_ref<const std::string&>().empty()) {
+        setToken(token->get<std::string>());
+    } else {
+        AppLog::tr("[Connection] tryAuth :: the sign-in brought no token; the one held stays");
+    }
+    callMethod(
+        CMD_COMMON, {{"ids", appFriendIds()}}, &Connection::onCommon, [] { onCommon(json::object()); },
+        false);
+}
+
+void Connection::onCommon(const json& answer) {
+    const json* friends = ConvertHelper::find(answer, "friends");
+    keepFriends(friends ? *friends : json());
+    const json* episodes = ConvertHelper::find(answer, "episodes");
+    Episodes::updateEpisodes(episodes ? *episodes : json());
+    keepRequests(answer);
+
+    // The device's progress goes to the server only for the same account, and only when the two
+    // disagree on the level; the server's answer then says what the level is.
+    const json* user = ConvertHelper::find(answer, "user");
+    const UserDB device = FakeServer::getUserDB();
+    const std::string serverId = user ? idText(ConvertHelper::find(*user, "external_id")) : std::string();
+    if (FakeServer::isOnline() && !serverId.empty() && serverId == device.external_id &&
+        ConvertHelper::getAsInt(ConvertHelper::find(*user, "level")) != device.level) {
+        json completed = FakeServer::getLevelsCompleted();
+        if (!completed.is_array()) completed = json::array();
+        callMethod(
+            CMD_SYNC, {{"user", device.toSyncObject()}, {"levels_completed", std::move(completed)}},
+            &Connection::goOnWithUser, [] { goOnWithUser(json::object()); }, false);
+        return;
+    }
+    goOnWithUser({{"user", user ? *user : json()}});
+}
+
+void Connection::goOnWithUser(const json& answer) {
+    const json* user = ConvertHelper::find(answer, "user");
+    if (user && user->is_object()) {
+        if (User* p = thePlayer()) p->loadFromObject(*user);
+        FakeServer::saveUserDB(*user);
+    } else if (User* p = thePlayer()) {
+        // A sync answered on the device (the network failed meanwhile) or a broken answer brings no
+        // record: the device's own stands, rather than the player record's start values or a server
+        // record that would overwrite the device's progress.
+        AppLog::tr("[Connection] tryAuth :: no player record in the answer; the device's is taken");
+        p->loadFromObject(FakeServer::getUserDB().toServerProtocol());
+    }
+    const int level = thePlayer() ? thePlayer()->level() : FakeServer::getUserDB().level;
+    Episodes::updateCurrentEpisode(level);
+    Map::setCurrentLevel(level);
+    Map::loadMap(
+        Episodes::currentUserEpisode(), [] { MobilePurchase::loadShop(&Connection::onShopLoaded); }, true);
+}
+
+void Connection::onShopLoaded() {
+    AppLog::tr("[Connection] onShopLoaded");
+    if (shell().isScreenGame()) {
+        shell().hideTransitionLoader();
+        return;
+    }
+    shell().hideLoader(SN_LOGIN_LOADER_KEY);
+    shell().showTransitionLoader([] { shell().switchToLobby(); });
+    if (!SNConnection::isNO() && FakeServer::isOnline()) loadChallenges();
+}
+
+// ---- buying ----
+
+void Connection::buyForCoins(const StoreBuys::Product& product, OnOk onOk, OnFail onFail) {
+    AppLog::tr("[Connection] buyForCoins START obj:", product.toObject());
+    if (playerCoins() >= product.coins) {
+        callMethod(CMD_PAYMENT_PRODUCT, {{"id", product.id}, {"coins", product.coins}}, std::move(onOk),
+                   std::move(onFail));
+        return;
+    }
+    askToBuyCoins(product, std::move(onOk), std::move(onFail));
+}
+
+void Connection::askToBuyCoins(const StoreBuys::Product& product, OnOk onOk, OnFail onFail) {
+    auto onYes = [product, onOk, onFail] {
+        const auto pack = StoreBuys::getNearCoinsPack(product.coins - playerCoins());
+        if (!pack) {
+            AppLog::tr("[Connection] buyForCoins :: the store has no coin packs");
+            return;
+        }
+        buyProduct(
+            *pack,
+            [product, onOk, onFail](const StoreBuys::CoinPack&) { buyForCoins(product, onOk, onFail); },
+            [] { AppLog::tr("[Connection] buyForCoins :: failed to buy coins!!!"); });
+    };
+    askWhenNoMessageIsOpen([onYes = std::move(onYes)] {
+        if (!WindowHelper::container()) {
+            AppLog::tr("[Connection] buyForCoins :: no window layer to ask in");
+            return;
+        }
+        MessageWindow::show(Language::getString("msg_not_enough_coins"), onYes);
+    });
+}
+
+// One message window is open at a time: a question asked while one is still open (or still sliding
+// out, as when a coin purchase completes at once and the good still costs more) waits for it to go.
+void Connection::askWhenNoMessageIsOpen(std::function<void()> ask) {
+    if (!WindowHelper::isWndShown<MessageWindow>()) {
+        ask();
+        return;
+    }
+    _waitingQuestions.push_back(std::move(ask));
+    if (_waitingQuestions.size() > 1) return;
+    _windowCloses = WindowHelper::dispetcher().add(WindowHelper::WINDOW_CLOSE, [](const std::string&) {
+        while (!_waitingQuestions.empty() && !WindowHelper::isWndShown<MessageWindow>()) {
+            auto next = std::move(_waitingQuestions.front());
+            _waitingQuestions.erase(_waitingQuestions.begin());
+            next();
+        }
+        if (_waitingQuestions.empty()) _windowCloses.reset();
+    });
+}
+
+void Connection::buyProduct(const StoreBuys::CoinPack& pack, IPurchaseManager::OnBought onOk,
+                            IPurchaseManager::OnFail onFail, IPurchaseManager::OnCancel onCancel) {
+    IPurchaseManager* api = MobilePurchase::api();
+    if (!api) {
+        AppLog::tr("[Connection] buyProduct :: no purchase manager; pack", pack.id, "is not bought");
+        return;
+    }
+    api->buy(pack, std::move(onOk), std::move(onFail), std::move(onCancel));
+}
+
+void Connection::updateUserLives() {
+    User* p = thePlayer();
+    if (!p) return;
+    p->loadFromObject({{"lives", FakeServer::getUserDB().getLives().toObject()}});
 }
 
 void Connection::reset() {
@@ -87,6 +271,8 @@ void Connection::reset() {
     _plainHttp = false;
     _token.clear();
     shellSlot().reset();
+    _waitingQuestions.clear();
+    _windowCloses.reset();
 }
 
 void Connection::callMethod(const std::string& cmd, json params, OnOk onOk, OnFail onFail, bool blockScreen,
@@ -313,7 +499,7 @@ void Connection::onPingAnswer(const json& answer) {
     _ping.reset();
     FakeServer::setOnline(true);
     AppLog::tr("[Connection] ping :: online again");
-    tryAuth();
+    shell().onlineAgain();
 }
 
 void Connection::holdLoader(const RequestPtr& r) {

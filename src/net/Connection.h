@@ -9,9 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "managers/StoreBuys.h"
 #include "net/ConnectionLoader.h"
 #include "net/ConnectionShell.h"
+#include "net/inAppPurchase/IPurchaseManager.h"
 #include "platform/core/Calls.h"
+#include "platform/core/EventDispatcher.h"
 
 // The game's only way to the game server. Requests join one queue and go one at a time as JSON
 // POSTs carrying the server token; an expired token is refreshed once, with the requests behind it
@@ -87,8 +90,26 @@ class Connection {
     static const std::string& token() { return _token; }
     static void setToken(std::string token);
 
-    // The start-up chain, run on the return online; through the shell until the chain is built here.
+    // The start-up chain, from the title menu, a finished social sign-in or the return online: signs
+    // in ("auth/v2"), takes the friends' progress, episodes and requests ("me/common"), sends the
+    // device's progress ("me/sync") when the server holds this account at another level, merges the
+    // player record and the device record, loads the map with a fresh level list and the shop, and
+    // ends in the lobby behind the transition loader; while a level is played it only takes that
+    // loader away. Signed in to a social network and online, it then asks for the challenges. No step
+    // blocks the screen, and every step goes on with whatever answer comes, the device's included.
     static void tryAuth();
+    static constexpr const char* SN_LOGIN_LOADER_KEY = "sn_login";  // held by the social sign-in
+
+    // Buys a good of the store for coins ("payment/product" with onOk and onFail). With too few coins
+    // it asks whether to buy coins; on OK it buys the coin pack nearest to the shortfall and then tries
+    // again, which asks again while the coins still fall short. Cancel, or a failed coin purchase,
+    // ends it without calling onOk or onFail.
+    static void buyForCoins(const StoreBuys::Product& product, OnOk onOk, OnFail onFail);
+    // Buys a coin pack with real money through the purchase manager of the device.
+    static void buyProduct(const StoreBuys::CoinPack& pack, IPurchaseManager::OnBought onOk,
+                           IPurchaseManager::OnFail onFail, IPurchaseManager::OnCancel onCancel = {});
+    // The lives of the device record into the player record (on the application's return).
+    static void updateUserLives();
 
     static void setShell(std::shared_ptr<ConnectionShell> shell);  // nullptr restores the stand-in
     static ConnectionShell& shell();
@@ -100,7 +121,8 @@ class Connection {
     static size_t queueSize() { return _queue.size(); }
     static size_t waitingSize() { return _waiting.size(); }
 
-    // Drops every request without answering it, stops the ping and forgets host, token and shell.
+    // Drops every request without answering it and every waiting question, stops the ping and
+    // forgets host, token and shell.
     static void reset();
 
   private:
@@ -120,6 +142,13 @@ class Connection {
     static void releaseLoader(const RequestPtr& r);
     static void end(const RequestPtr& r);
 
+    static void onAuth(const nlohmann::json& answer);
+    static void onCommon(const nlohmann::json& answer);
+    static void goOnWithUser(const nlohmann::json& answer);
+    static void onShopLoaded();
+    static void askToBuyCoins(const StoreBuys::Product& product, OnOk onOk, OnFail onFail);
+    static void askWhenNoMessageIsOpen(std::function<void()> ask);
+
     static inline std::deque<RequestPtr> _queue;
     static inline std::vector<RequestPtr> _waiting;  // waiting for a new token
     static inline bool _refreshing = false;
@@ -129,4 +158,7 @@ class Connection {
     static inline std::string _host;
     static inline bool _plainHttp = false;
     static inline std::string _token;
+    // Questions waiting for the message window that is open (or still closing) to be gone.
+    static inline std::vector<std::function<void()>> _waitingQuestions;
+    static inline platform::Subscription _windowCloses;
 };

@@ -16,7 +16,9 @@
 #include "netuser/User.h"
 #include "platform/net/HttpClient.h"
 
-// A shell that writes down what the client asked of the game.
+// A shell that writes down what the client asked of the game, and a screen host: the screens it was
+// asked for in order ("cover" for the transition loader shown, "uncover" for it hidden, "lobby").
+// With holdCover the transition loader comes up only when the test calls cover().
 class RecordingConnectionShell final : public ConnectionShell {
   public:
     User* player() override { return user; }
@@ -26,13 +28,32 @@ class RecordingConnectionShell final : public ConnectionShell {
         shown.push_back(key);
     }
     void hideLoader(const std::string& key) override {
-        EXPECT_TRUE(held.contains(key)) << "hidden while not shown: " << key;
+        // The social sign-in's key is released by the start-up chain whether it is held or not.
+        if (key != Connection::SN_LOGIN_LOADER_KEY) {
+            EXPECT_TRUE(held.contains(key)) << "hidden while not shown: " << key;
+        }
         held.erase(key);
     }
     void closeConnectionLostWindow() override { ++windowCloses; }
-    void tryAuth() override {
+    void onlineAgain() override {
         ++signIns;
+        if (runChain) ConnectionShell::onlineAgain();
         if (onTryAuth) onTryAuth();
+    }
+
+    bool isScreenGame() override { return inLevel; }
+    void showTransitionLoader(std::function<void()> onShown) override {
+        screens.push_back("cover");
+        if (!holdCover) {
+            if (onShown) onShown();
+            return;
+        }
+        pendingCover = std::move(onShown);
+    }
+    void hideTransitionLoader() override { screens.push_back("uncover"); }
+    void switchToLobby() override { screens.push_back("lobby"); }
+    void cover() {
+        if (auto f = std::exchange(pendingCover, nullptr)) f();
     }
 
     User* user = nullptr;
@@ -41,6 +62,12 @@ class RecordingConnectionShell final : public ConnectionShell {
     int windowCloses = 0;
     int signIns = 0;
     std::function<void()> onTryAuth;
+    bool runChain = false;  // the return online runs the start-up chain
+
+    bool inLevel = false;
+    bool holdCover = false;
+    std::function<void()> pendingCover;
+    std::vector<std::string> screens;
 };
 
 // What became of one callMethod.
