@@ -8,8 +8,11 @@
 #include "UI/window/MessageWindow.h"
 #include "fakeServerPkg/FakeServer.h"
 #include "helpers/WindowHelper.h"
+#include "managers/Challenges.h"
 #include "managers/Episodes.h"
+#include "managers/Friends.h"
 #include "managers/Language.h"
+#include "managers/Requests.h"
 #include "net/ServerCommands.h"
 #include "net/inAppPurchase/MobilePurchase.h"
 #include "net/social/SNConnection.h"
@@ -45,16 +48,11 @@ bool isExpiredToken(const json& answer) {
     return code.is_number() && code == 1;
 }
 
-// The friends, gift-request and challenge caches are not kept yet; these three are where they plug
-// in. Until then "me/common" asks about no friends and its friends and requests are dropped, and the
-// challenge list is asked for but its answer is not kept.
+// The ids of the friends who play, as the social connector gathered them; null once "me/common" has
+// confirmed them, until the next sign-in.
 json appFriendIds() {
-    return nullptr;  // the ids of the friends who play, as the social connector gathered them
-}
-void keepFriends(const json& friends) {}
-void keepRequests(const json& common) {}
-void loadChallenges() {
-    Connection::callMethod(Connection::CMD_CHALLENGE_LIST);
+    const Friends::IdList* ids = Friends::appTmpFriendIds();
+    return ids ? json(*ids) : json();
 }
 
 User* thePlayer() {
@@ -135,10 +133,10 @@ void Connection::onAuth(const json& answer) {
 
 void Connection::onCommon(const json& answer) {
     const json* friends = ConvertHelper::find(answer, "friends");
-    keepFriends(friends ? *friends : json());
+    Friends::updateFriends(friends ? *friends : json());
     const json* episodes = ConvertHelper::find(answer, "episodes");
     Episodes::updateEpisodes(episodes ? *episodes : json());
-    keepRequests(answer);
+    Requests::updateRequests(answer);
 
     // The device's progress goes to the server only for the same account, and only when the two
     // disagree on the level; the server's answer then says what the level is.
@@ -184,7 +182,7 @@ void Connection::onShopLoaded() {
     }
     shell().hideLoader(SN_LOGIN_LOADER_KEY);
     shell().showTransitionLoader([] { shell().switchToLobby(); });
-    if (!SNConnection::isNO() && FakeServer::isOnline()) loadChallenges();
+    if (!SNConnection::isNO() && FakeServer::isOnline()) Challenges::load();
 }
 
 // ---- buying ----

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "UI/Map.h"
+#include "managers/Challenges.h"
 #include "managers/Episodes.h"
+#include "managers/Friends.h"
 #include "managers/Levels.h"
+#include "managers/Requests.h"
 #include "net/ConnectionFixture.h"
 #include "net/ServerCommands.h"
 #include "net/inAppPurchase/MobilePurchase.h"
@@ -26,10 +29,12 @@ class StartupChain : public ConnectionFixture {
         Map::reset();
         MobilePurchase::reset();
         SNConnection::reset();
+        resetCaches();
         AppLog::clear();
     }
     void TearDown() override {
         ServerCommands::install(nullptr);
+        resetCaches();
         SNConnection::reset();
         MobilePurchase::reset();
         Map::reset();
@@ -46,6 +51,13 @@ class StartupChain : public ConnectionFixture {
             r.coins = coins;
         });
         player->loadFromObject({{"level", level}, {"coins", coins}});
+    }
+
+    static void resetCaches() {
+        Friends::reset();
+        Friends::setIsNO(nullptr);
+        Requests::reset();
+        Challenges::reset();
     }
 
     bool ended() const {
@@ -193,8 +205,33 @@ TEST_F(StartupChain, ChallengesAreAskedForOnlyWithASocialNetwork) {
         EXPECT_EQ(server.seenCount("challenge/list"), social ? 1u : 0u);
         EXPECT_EQ(server.seenCount("me/sync"), 0u) << "same account, same level";
         EXPECT_EQ(shell->shown, social ? Strings{"challenge/list"} : Strings{});
+        EXPECT_EQ(Challenges::canTry(), social) << "the list was kept";
         EXPECT_TRUE(FakeServer::isOnline());
     }
+}
+
+// "me/common" asks about the friends the connector reported, and its answer confirms them and
+// brings the requests that name them.
+TEST_F(StartupChain, MeCommonFeedsTheFriendsAndRequests) {
+    device("u1", 4, 700);
+    for (const char* id : {"s1", "s2"}) {
+        auto f = std::make_shared<Friend>();
+        f->loadFromObject({{"id", id}});
+        Friends::addAppFriend(f);
+    }
+    server.inject("me/common", {Fault::Reply, 0, R"({"episodes":[],
+        "friends":[{"id":"s1","internal_id":"i1","level":9,"levels_completed":[]}],
+        "gifts_to_me":[{"user_id":"i1","type":"coin"},{"user_id":"i1","type":"coin"},{"user_id":"i2","type":"coin"}],
+        "gifts_from_me":[],"helpers_unlock_episode":[],
+        "user":{"external_id":"u1","level":4,"coins":700}})"});
+
+    ASSERT_TRUE(runChain());
+    EXPECT_EQ(seenBody("me/common")["ids"], (json{"s1", "s2"}));
+    EXPECT_EQ(Friends::appFriendIds(), (Friends::IdList{"s1"}));
+    EXPECT_EQ(Friends::appTmpFriendIds(), nullptr);
+    ASSERT_EQ(Requests::requestsToMe().size(), 1u) << "one group; the unknown sender is dropped";
+    EXPECT_EQ(Requests::requestsToMe()[0]["count"], 2);
+    EXPECT_EQ(Requests::requestsToMe()[0]["user_id"], "s1");
 }
 
 // While a level is played the chain refreshes the data and only takes the transition loader away.
