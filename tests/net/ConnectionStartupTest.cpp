@@ -170,6 +170,22 @@ TEST_F(StartupChain, SameAccountAtAnotherLevelSendsTheDeviceProgress) {
     EXPECT_TRUE(shell->shown.empty());
 }
 
+// A sync lost on the way is answered on the device without a record: the device's progress stands,
+// neither the server's older record nor the player record's start values.
+TEST_F(StartupChain, ASyncLostOnTheWayKeepsTheDeviceProgress) {
+    device("u7", 12, 40);
+    player->loadFromObject({{"level", 1}, {"coins", 5000}});
+    server.signIn("u7", {{"level", 10}, {"coins", 300}});
+    server.inject("me/sync", {Fault::Close});
+
+    ASSERT_TRUE(runChain());
+    EXPECT_EQ(localCommands(), (Strings{"me/sync", "level/list"}));
+    EXPECT_EQ((json{player->level(), player->coins()}), (json{12, 40}));
+    EXPECT_EQ(FakeServer::getUserDB().level, 12);
+    EXPECT_EQ(Map::currentLevel(), 12);
+    EXPECT_EQ(shell->screens, (Strings{"cover", "lobby"}));
+}
+
 // Another account on the server: no sync, and the server's record replaces the device's identity,
 // coins, level, boosters, sound, music and lives.
 TEST_F(StartupChain, AnotherAccountOnTheServerOverwritesTheDeviceWithoutASync) {
