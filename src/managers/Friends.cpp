@@ -7,6 +7,7 @@
 #include "managers/Levels.h"
 #include "managers/Requests.h"
 #include "net/Connection.h"
+#include "net/social/SNConnection.h"
 #include "utils/ConvertHelper.h"
 
 using nlohmann::json;
@@ -87,7 +88,7 @@ Friends::FriendPtr Friends::findUserByInternalId(const std::string& internalId) 
 }
 
 void Friends::updateFriends(const json& friends) {
-    if (isNO()) return;
+    if (SNConnection::isNO()) return;
     if (!_tmpFriends) return;  // merged before in this sign-in: the answer confirms nobody
     if (!friends.is_null() && !friends.is_array())
         AppLog::tr("[Friends] updateFriends :: friends is not a list:", friends);

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,11 +74,6 @@ class Friends {
     static FriendList getFriendsOnLevel(int level);
     static FriendPtr getLevelPassedUser(int level);
 
-    // Whether no social network is in use; the sign-in controls install their check. Until then a
-    // network counts as in use.
-    static void setIsNO(std::function<bool()> isNO) { _isNO = std::move(isNO); }
-    static bool isNO() { return _isNO && _isNO(); }
-
   private:
     static inline std::optional<FriendMap> _tmpFriends = FriendMap{};
     static inline std::optional<IdList> _tmpIds = IdList{};
@@ -89,5 +83,4 @@ class Friends {
     static inline FriendList _invitableFriends;
     static inline FriendMap _invitableFriendsObj;
     static inline IdList _invitableFriendIds;
-    static inline std::function<bool()> _isNO;
 };

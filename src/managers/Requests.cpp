@@ -2,6 +2,7 @@
 
 #include "AppLog.h"
 #include "managers/Friends.h"
+#include "net/social/SNConnection.h"
 #include "netuser/User.h"
 #include "utils/ConvertHelper.h"
 
@@ -35,7 +36,7 @@ json knownFriendEntries(const json& answer, const char* key) {
 }  // namespace
 
 void Requests::updateRequests(const json& answer) {
-    if (Friends::isNO()) return;
+    if (SNConnection::isNO()) return;
     json groups = json::array();
     for (auto& entry : knownFriendEntries(answer, "gifts_to_me")) {
         const std::string sender = Friends::idOf(entry, "user_id");

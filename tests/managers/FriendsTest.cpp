@@ -59,7 +59,7 @@ TEST_F(FriendsTest, TheServerConfirmsOnlyReportedFriendsOnceInItsOrder) {
 }
 
 TEST_F(FriendsTest, WithoutASocialNetworkTheAnswerChangesNothing) {
-    Friends::setIsNO([] { return true; });
+    SNConnection::create(SNConnection::PLATFORM_NO);
     Friends::addAppFriend(friendOf("a"));
     Friends::updateFriends(json::array({{{"id", "a"}, {"internal_id", 1}}}));
     EXPECT_TRUE(Friends::appFriends().empty());

@@ -73,12 +73,12 @@ TEST_F(RequestsTest, SentRequestsAndHelpersKeepOnlyKnownFriends) {
 
 TEST_F(RequestsTest, BrokenOrNoNetworkAnswersLeaveSafeLists) {
     Requests::updateRequests({{"gifts_to_me", json::array({gift(1, "coin")})}});
-    Friends::setIsNO([] { return true; });
+    SNConnection::create(SNConnection::PLATFORM_NO);
     Requests::updateRequests({{"gifts_to_me", json::array()}});
     EXPECT_EQ(Requests::requestsToMe().size(), 1u);
     EXPECT_EQ(*updates, 1);
 
-    Friends::setIsNO(nullptr);
+    SNConnection::create(SNConnection::PLATFORM_VK);
     Requests::updateRequests({{"gifts_to_me", "oops"}, {"gifts_from_me", json::array({1, nullptr})}});
     EXPECT_EQ(Requests::requestsToMe(), json::array());
     EXPECT_EQ(Requests::requestsFromMe(), json::array());

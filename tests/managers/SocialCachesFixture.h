@@ -8,9 +8,10 @@
 #include "managers/Requests.h"
 #include "net/CommandRecorder.h"
 #include "net/Connection.h"
+#include "net/social/SNConnection.h"
 #include "netuser/PlayerDataFixture.h"
 
-// Empty friend, request and challenge caches, a social network in use, a recorder for the server's
+// Empty friend, request and challenge caches, signed in to a social network, a recorder for the server's
 // commands and a signed-in player record that the client shell hands out.
 class SocialCachesFixture : public PlayerDataFixture {
   protected:
@@ -22,6 +23,7 @@ class SocialCachesFixture : public PlayerDataFixture {
     void SetUp() override {
         PlayerDataFixture::SetUp();
         resetCaches();
+        SNConnection::create(SNConnection::PLATFORM_VK);
         server = CommandRecorder::install();
         player = std::make_unique<User>();
         player->loadFromObject({{"id", "me"}, {"first_name", "Ann"}, {"last_name", "Lee"}});
@@ -31,6 +33,7 @@ class SocialCachesFixture : public PlayerDataFixture {
     }
     void TearDown() override {
         Connection::setShell(nullptr);
+        SNConnection::reset();
         resetCaches();
         PlayerDataFixture::TearDown();
     }
@@ -61,7 +64,6 @@ class SocialCachesFixture : public PlayerDataFixture {
   private:
     static void resetCaches() {
         Friends::reset();
-        Friends::setIsNO(nullptr);
         Requests::reset();
         Challenges::reset();
     }

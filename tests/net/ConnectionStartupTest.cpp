@@ -55,7 +55,6 @@ class StartupChain : public ConnectionFixture {
 
     static void resetCaches() {
         Friends::reset();
-        Friends::setIsNO(nullptr);
         Requests::reset();
         Challenges::reset();
     }
@@ -229,6 +228,7 @@ TEST_F(StartupChain, ChallengesAreAskedForOnlyWithASocialNetwork) {
 // "me/common" asks about the friends the connector reported, and its answer confirms them and
 // brings the requests that name them.
 TEST_F(StartupChain, MeCommonFeedsTheFriendsAndRequests) {
+    SNConnection::create(SNConnection::PLATFORM_VK);
     device("u1", 4, 700);
     for (const char* id : {"s1", "s2"}) {
         auto f = std::make_shared<Friend>();
