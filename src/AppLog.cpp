@@ -85,8 +85,8 @@ bool AppLog::save() {
 }
 
 bool AppLog::isSecretKey(std::string_view key) {
-    static constexpr std::array<std::string_view, 6> SECRET = {
-        "token", "access_token", "secret", "session_secret_key", "sig", "signature"};
+    static constexpr std::array<std::string_view, 7> SECRET = {
+        "token", "access_token", "secret", "session_secret_key", "sig", "signature", "purchase_token"};
     return std::any_of(SECRET.begin(), SECRET.end(), [&](std::string_view s) {
         return s.size() == key.size() && std::equal(s.begin(), s.end(), key.begin(), [](char a, char b) {
                    return a == std::tolower(static_cast<unsigned char>(b));

@@ -39,7 +39,7 @@ class AppLog {
     static bool save();
 
     // A copy of a JSON value whose secret fields (token, access_token, secret, session_secret_key,
-    // sig, signature, at any depth, in any letter case) read "***".
+    // sig, signature, purchase_token, at any depth, in any letter case) read "***".
     static nlohmann::json redacted(const nlohmann::json& value);
     // The same for a query string or a URL with one: the values of those keys become "***".
     static std::string redactedQuery(std::string_view text);
