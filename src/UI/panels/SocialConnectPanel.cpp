@@ -1,0 +1,38 @@
+#include "UI/panels/SocialConnectPanel.h"
+
+#include "managers/Language.h"
+#include "net/LocalConnection.h"
+#include "net/social/BaseSNButton.h"
+#include "net/social/SNConnection.h"
+
+SocialConnectPanel::SocialConnectPanel(std::function<void()> callback) : _callback(std::move(callback)) {
+    const auto stored = LocalConnection::loadData(LocalConnection::SOCIAL_NETWORK);
+    const std::string sn = stored.is_string() ? stored.get<std::string>() : "";
+    if (sn == SNConnection::PLATFORM_FB || sn == SNConnection::PLATFORM_VK || sn == SNConnection::PLATFORM_OK) {
+        addButton(sn);
+    } else {
+        for (const char* type : {SNConnection::PLATFORM_FB, SNConnection::PLATFORM_VK, SNConnection::PLATFORM_OK})
+            addButton(type);
+    }
+    setScale(PANEL_SCALE);
+}
+
+void SocialConnectPanel::addButton(const std::string& type) {
+    auto button = std::make_unique<BaseSNButton>(type, Language::getString("sn_connecting_" + type),
+                                                 _life.guard([this](const std::string&) {
+                                                     if (_callback) _callback();
+                                                 }));
+    float y = 0;
+    if (!_buttons.empty()) y = _buttons.back()->y() + _buttons.back()->height() + BUTTON_GAP;
+    button->setY(y);
+    _buttons.push_back(addChild(std::move(button)));
+}
+
+void SocialConnectPanel::destroyPanel() { dispose(); }
+
+void SocialConnectPanel::onDispose() {
+    for (BaseSNButton* b : _buttons) b->destroyButton();
+    _buttons.clear();
+    _life.revoke();
+    DisplayObjectContainer::onDispose();
+}

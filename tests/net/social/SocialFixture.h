@@ -1,0 +1,80 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "managers/Friends.h"
+#include "net/Connection.h"
+#include "net/LocalConnection.h"
+#include "net/social/SNConnection.h"
+#include "netuser/PlayerDataFixture.h"
+#include "platform/standins/vk/ScriptedVkSdk.h"
+
+// No network in use, empty friend lists, an in-memory device store, a scripted VK layer and a fresh
+// player record that the client shell hands to the connectors.
+class SocialFixture : public PlayerDataFixture {
+  protected:
+    struct PlayerShell : ConnectionShell {
+        User* player() override { return me; }
+        User* me = nullptr;
+    };
+
+    void SetUp() override {
+        PlayerDataFixture::SetUp();
+        LocalConnection::openInMemory();
+        SNConnection::reset();
+        Friends::reset();
+        vk = std::make_shared<platform::ScriptedVkSdk>(fixture());
+        platform::VkSdk::setInstance(vk);
+        player = std::make_unique<User>();
+        auto s = std::make_shared<PlayerShell>();
+        s->me = player.get();
+        Connection::setShell(s);
+    }
+    void TearDown() override {
+        SNConnection::reset();
+        SNConnection::setLoginListenerArm({});
+        Friends::reset();
+        platform::VkSdk::setInstance(nullptr);
+        Connection::setShell(nullptr);
+        player.reset();
+        vk.reset();
+        LocalConnection::reset();
+        PlayerDataFixture::TearDown();
+    }
+
+    virtual nlohmann::json fixture() const {
+        return {{"profile", {{"id", 77}, {"first_name", "Ann"}, {"last_name", "Lee"}, {"photo_100", "http://p/77"},
+                             {"sex", 1}}},
+                {"app_friends", {1, 2}},
+                {"friends", {profile(1), profile(2), profile(3)}}};
+    }
+    static nlohmann::json profile(int id) {
+        return {{"id", id}, {"first_name", "F" + std::to_string(id)}, {"last_name", "L"}, {"sex", 2}};
+    }
+    static nlohmann::json profiles(int from, int count) {
+        auto out = nlohmann::json::array();
+        for (int i = 0; i < count; ++i) out.push_back(profile(from + i));
+        return out;
+    }
+    static nlohmann::json ids(int from, int count) {
+        auto out = nlohmann::json::array();
+        for (int i = 0; i < count; ++i) out.push_back(from + i);
+        return out;
+    }
+
+    // Runs every answer that is due, and those they start.
+    static void settle() {
+        for (int i = 0; i < 100 && platform::Clocks::runtime().pendingCount(); ++i)
+            platform::Clocks::runtime().advanceMs(1);
+    }
+
+    static std::vector<std::string> userIds(const Friends::FriendList& list) {
+        std::vector<std::string> out;
+        for (const auto& f : list) out.push_back(f->userId());
+        return out;
+    }
+
+    std::shared_ptr<platform::ScriptedVkSdk> vk;
+    std::unique_ptr<User> player;
+};
