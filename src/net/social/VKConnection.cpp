@@ -46,6 +46,7 @@ void VKConnection::connect(Callback onLoaded, Callback onStartLoading, Callback 
     _onStartLoading = std::move(onStartLoading);
     _onError = std::move(onError);
     _reauthorized = _awaitingToken = false;
+    _signingIn = true;
     _eventOwner = this;
     _sdk->setEventHandler(_life.guard([this](const VkSdk::Event& e) { onEvent(e); }));
     _sdk->init(appId);
@@ -184,6 +185,7 @@ void VKConnection::loadInvitableFriends(size_t offset) {
 void VKConnection::finish() {
     if (!signingIn()) return;
     _loaded = true;
+    _signingIn = false;
     auto onLoaded = std::move(_onLoaded);
     _onLoaded = _onStartLoading = _onError = {};
     AppLog::tr("[VKConnection] signed in");
@@ -193,6 +195,7 @@ void VKConnection::finish() {
 void VKConnection::fail(const std::string& why) {
     if (!signingIn()) return;
     AppLog::tr("[VKConnection] sign-in failed ::", why);
+    _signingIn = false;
     auto onError = std::move(_onError);
     _onLoaded = _onStartLoading = _onError = {};
     if (onError) onError();

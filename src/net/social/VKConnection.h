@@ -39,7 +39,7 @@ class VKConnection : public ISNConnection {
     bool isLoaded() const override { return _loaded; }
     void logout(Callback callback) override;
 
-    bool signingIn() const { return static_cast<bool>(_onLoaded || _onError); }
+    bool signingIn() const { return _signingIn; }
 
   private:
     using Error = platform::VkSdk::Error;
@@ -63,6 +63,7 @@ class VKConnection : public ISNConnection {
     std::shared_ptr<platform::VkSdk> _sdk;
     Callback _onLoaded, _onStartLoading, _onError;
     bool _loaded = false;
+    bool _signingIn = false;
     bool _awaitingToken = false;
     bool _reauthorized = false;  // this sign-in has asked for a new authorisation once
     std::string _playerId;
