@@ -13,11 +13,7 @@ using nlohmann::json;
 using platform::VkSdk;
 
 namespace {
-std::string idText(const json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_integer()) return std::to_string(v.get<long long>());
-    return {};
-}
+std::string idText(const json& v) { return Friends::idOf(&v); }
 
 const json* responseOf(const json& answer) {
     if (!answer.is_object() || answer.contains("error")) return nullptr;

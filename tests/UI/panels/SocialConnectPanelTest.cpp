@@ -8,6 +8,7 @@
 #include "UI/window/MessageWindow.h"
 #include "managers/Friends.h"
 #include "net/Connection.h"
+#include "net/social/PlayerShell.h"
 #include "net/LocalConnection.h"
 #include "net/social/BaseSNButton.h"
 #include "net/social/SNConnection.h"
@@ -39,11 +40,6 @@ struct FakeProbe : platform::Reachability {
 
 class SocialConnectPanelTest : public WindowFixture {
   protected:
-    struct PlayerShell : ConnectionShell {
-        User* player() override { return me; }
-        User* me = nullptr;
-    };
-
     void SetUp() override {
         WindowFixture::SetUp();
         LocalConnection::openInMemory();

@@ -5,6 +5,7 @@
 
 #include "managers/Friends.h"
 #include "net/Connection.h"
+#include "net/social/PlayerShell.h"
 #include "net/LocalConnection.h"
 #include "net/social/SNConnection.h"
 #include "netuser/PlayerDataFixture.h"
@@ -14,11 +15,6 @@
 // player record that the client shell hands to the connectors.
 class SocialFixture : public PlayerDataFixture {
   protected:
-    struct PlayerShell : ConnectionShell {
-        User* player() override { return me; }
-        User* me = nullptr;
-    };
-
     void SetUp() override {
         PlayerDataFixture::SetUp();
         LocalConnection::openInMemory();
