@@ -1,6 +1,10 @@
 #pragma once
+#include <optional>
+
+#include "platform/display/Geometry.h"
 
 namespace platform {
+class DisplayObject;
 class DisplayObjectContainer;
 class Juggler;
 }  // namespace platform
@@ -23,7 +27,26 @@ class ILevelHost {
     // an item is ignored.
     virtual void updateCounter(int targetId, int amount) = 0;
 
+    // Where the pieces' flights end and the extra-moves badges go. A host without these panels keeps
+    // the defaults: removed pieces find no item to fly to, and a badge brings its moves without a
+    // flight.
+    // The screen position of the open item of a target id on the main task panel, else on the
+    // secondary one; none when neither holds an item for it that is not complete yet.
+    virtual std::optional<platform::Point> getItemCoords(int /*targetId*/) { return std::nullopt; }
+    // The screen position of the score panel's chest icon.
+    virtual std::optional<platform::Point> getChestCoords() { return std::nullopt; }
+    // Shows the count of the chests destroyed in this play on the score panel.
+    virtual void updateChestCount() {}
+    // The moves counter, into which an extra-moves badge moves for its flight, and its text field,
+    // where the flight ends.
+    virtual platform::DisplayObjectContainer* movesPanel() { return nullptr; }
+    virtual platform::DisplayObject* getMovesDO() { return nullptr; }
+    // More moves (or seconds on a timed level) for the play.
+    virtual void addMoves(int /*n*/) {}
+
     static ILevelHost* current() { return _current; }
+    // The running level's clock, null with no host.
+    static platform::Juggler* currentClock() { return _current ? _current->levelClock() : nullptr; }
     // nullptr uninstalls; a host uninstalls itself before it goes.
     static void install(ILevelHost* host) { _current = host; }
 
