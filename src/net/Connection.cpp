@@ -388,7 +388,11 @@ void Connection::getResponse(const RequestPtr& r, const json& answer, bool fromN
         if (auto onOk = std::exchange(r->onOk, nullptr)) onOk(answer);
         return;
     }
-    if (fromNetwork) {
+    // The game server refusing a store purchase it was asked to verify must not turn into coins
+    // credited by the device; only a server that cannot be reached leaves the credit to it.
+    const bool refusedPurchase =
+        fromNetwork && r->cmd == CMD_PAYMENT_MOBILE_VERIFY && r->loader && r->loader->answeredByServer();
+    if (fromNetwork && !refusedPurchase) {
         goOffline();
         answerLocally(r);
         return;

@@ -24,7 +24,8 @@
 // that comes back is mirrored into the player record and the device database.
 //
 // Every callMethod ends in exactly one call of its onOk (any answer, the local server's included)
-// or its onFail (only the local server's error answer), and onOk may run before callMethod returns.
+// or its onFail (the local server's error answer, or the game server's error answer to a store
+// purchase it verifies), and onOk may run before callMethod returns.
 class Connection {
   public:
     using OnOk = std::function<void(const nlohmann::json& answer)>;

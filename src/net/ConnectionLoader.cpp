@@ -88,6 +88,7 @@ nlohmann::json ConnectionLoader::answerOf(bool ok, bool security, const std::str
 
 void ConnectionLoader::load() {
     if (loading()) return;
+    _answeredByServer = false;
     AppLog::tr("[ConnectionLoader] start loading URL=", withoutQuery(_url));
     if (lower(_url).starts_with("http://") && !isLoopbackUrl(_url)) {
         // Answered from the clock, as every other outcome is: never inside load().
@@ -113,7 +114,12 @@ void ConnectionLoader::load() {
     _request =
         platform::HttpClient::instance().send(std::move(request), [this](const platform::HttpResult& r) {
             _request = 0;
-            finish(answerOf(r.ok, r.security, r.body, r.error));
+            nlohmann::json answer = answerOf(r.ok, r.security, r.body, r.error);
+            // A success whose body is no JSON reads as {error: the body}: a broken answer, not one of
+            // the server's own.
+            _answeredByServer = r.ok && !(answer.is_object() && answer.size() == 1 &&
+                                          answer.value("error", nlohmann::json()) == r.body);
+            finish(std::move(answer));
         });
 }
 

@@ -46,6 +46,8 @@ class ConnectionLoader {
     // Detaches from the request without calling back.
     void clearLoaderInformation();
     bool loading() const { return _request != 0 || _refusal.pending(); }
+    // The last result is the server's own answer (an HTTP success), not a transport's failure.
+    bool answeredByServer() const { return _answeredByServer; }
     const std::string& url() const { return _url; }
 
     // The URL up to, and without, its query and fragment: what a log line may show of it.
@@ -64,6 +66,7 @@ class ConnectionLoader {
     std::string _method;
     nlohmann::json _loaderData;
     uint64_t _request = 0;
+    bool _answeredByServer = false;
     platform::CallHandle _refusal;
 
     static Options& slot();

@@ -49,6 +49,7 @@ TEST_F(ConnectionOffline, TransportOutcomesOfARequest) {
         const char* name;
         std::function<void()> arrange;
         bool online;
+        bool refused = false;  // the game server's own refusal of a purchase: no credit on the device
     };
     int closedPort = 0;
     {
@@ -78,7 +79,7 @@ TEST_F(ConnectionOffline, TransportOutcomesOfARequest) {
         {"not json", fault(Fault::NotJson), false},
         {"500 html", fault(Fault::Html500), false},
         {"500 json", fault(Fault::Json500), false},
-        {"200 error", fault(Fault::Error), false},
+        {"200 error", fault(Fault::Error), true, true},
         {"closed", fault(Fault::Close), false},
         {"timeout",
          [&] {
@@ -104,6 +105,14 @@ TEST_F(ConnectionOffline, TransportOutcomesOfARequest) {
         EXPECT_FALSE(o->insideCall);
         ASSERT_TRUE(settle({o}));
         pumpFor(20);
+        if (c.refused) {
+            EXPECT_EQ(o->fail, 1);
+            EXPECT_EQ(o->calls(), 1);
+            EXPECT_TRUE(FakeServer::isOnline());
+            EXPECT_EQ(FakeServer::getUserDB().coins, deviceCoins);
+            EXPECT_TRUE(shell->held.empty());
+            continue;
+        }
         EXPECT_EQ(o->ok, 1);
         EXPECT_EQ(o->fail, 0);
         EXPECT_EQ(FakeServer::isOnline(), c.online);

@@ -86,8 +86,9 @@ TEST_F(ConnectionProperty, EveryRequestEndsInExactlyOneCallback) {
         pumpFor(60);
         for (const auto& m : made) {
             EXPECT_EQ(m.outcome->calls(), 1) << m.cmd;
+            // A good without enough coins, or a store purchase the game server refused.
             if (m.outcome->fail) {
-                EXPECT_EQ(m.cmd, "payment/product");
+                EXPECT_TRUE(m.cmd == "payment/product" || m.cmd == "payment/mobile_product") << m.cmd;
             }
         }
         EXPECT_EQ(Connection::queueSize(), 0u);

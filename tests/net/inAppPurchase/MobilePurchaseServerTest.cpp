@@ -80,4 +80,13 @@ TEST_F(MobilePurchaseServerTest, OfflineTheLocalServerCreditsThePack) {
     EXPECT_EQ(player->coins(), before + 120);
 }
 
+TEST_F(MobilePurchaseServerTest, TheGameServerRefusingThePurchaseFailsItWithoutALocalCredit) {
+    server.inject("payment/mobile_product", {LoopbackGameServer::Fault::Error});
+    const long long before = FakeServer::getUserDB().coins;
+    EXPECT_EQ(buyPackFour(), std::make_pair(0, 1));
+    EXPECT_EQ(FakeServer::getUserDB().coins, before);
+    EXPECT_EQ(localAnswers(), 0u);
+    EXPECT_TRUE(FakeServer::isOnline());
+}
+
 }  // namespace
