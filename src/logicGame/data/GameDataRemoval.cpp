@@ -118,7 +118,9 @@ void GameData::convertBoxToStopper(int i, int j, int layerCode) {
     if (s) s->convertBox();
     cell.speckId = -1;
     cell.setNewCellType(layerCode);
-    generateLevel->setCellStop(i, j, true);
+    // Only a layer that fills the cell keeps new pieces out. Ice holds a piece: the fall brings one
+    // in, and a cell the generator took for dead would lose that piece's code to the next reshuffle.
+    if (!cell.isAvailableForSpeck()) generateLevel->setCellStop(i, j, true);
 }
 
 // ---- Layer hits -----------------------------------------------------------------------------------

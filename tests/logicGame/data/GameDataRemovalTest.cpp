@@ -135,6 +135,21 @@ TEST(GameDataRemoval, AHitBoxTurnsIntoItsDropAndIsBlockedUntilTheCascadeEnds) {
     }
 }
 
+// Ice from a box holds a piece like any iced cell: the fall brings one in, and once the ice has
+// broken that piece is a plain piece of the board, which a reshuffle recolours like the others.
+TEST(GameDataRemoval, ACellIcedByABoxKeepsThePieceThatFallsIntoIt) {
+    TestBoard board("2 3 4\n5 6 2\n91 1 1", 6, boxDrop(109));
+    GameData& g = board.game();
+    g.deleteGroupsCollection();
+    EXPECT_EQ(board.text(), canonical(". . .\n2 3 4\n5/109 6 2"));
+
+    CellData::reset();
+    ASSERT_TRUE(g.getCell(2, 0)->explodeCell());
+    g.remix();
+    EXPECT_GT(g.mapCode(2, 0), 0);
+    EXPECT_TRUE(boardInvariants(g));
+}
+
 TEST(GameDataRemoval, ABoxDropOfAKindWithoutColourTakesTheGeneratorsColour) {
     TestBoard board("1 1 91 3\n3 4 5 6", 6, boxDrop(1020));
     GameData& g = board.game();
