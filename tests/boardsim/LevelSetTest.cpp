@@ -1,0 +1,165 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "logicGame/StaticData.h"
+#include "logicGame/data/GameData.h"
+#include "logicGame/data/storedData/LevelInfoData.h"
+#include "logicGame/headless/HeadlessPlay.h"
+#include "platform/core/Calls.h"
+
+using nlohmann::json;
+
+namespace {
+
+json levelSet() {
+    std::ifstream in(MATCH3_SOURCE_DIR "/data/settings/levels.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str(), nullptr, false);
+}
+
+// The start piece of a cell list, 0 for none.
+int startPiece(const json& cell) {
+    for (const json& code : cell)
+        if (code.get<int>() > StaticData::SPEAK_MAIN) return code.get<int>() - StaticData::SPEAK_MAIN;
+    return 0;
+}
+
+bool hasCode(const json& level, int code) {
+    for (const json& row : level["tile_map"])
+        for (const json& cell : row)
+            for (const json& c : cell)
+                if (c.get<int>() == code) return true;
+    return false;
+}
+
+// Two start pieces of the given kinds stand side by side somewhere.
+bool sideBySide(const json& level, int kindA, int kindB) {
+    const json& map = level["tile_map"];
+    auto kindAt = [&](size_t i, size_t j) {
+        const int p = i < map.size() && j < map[i].size() ? startPiece(map[i][j]) : 0;
+        return p > 0 ? StaticData::isKind(p) : -1;
+    };
+    for (size_t i = 0; i < map.size(); ++i)
+        for (size_t j = 0; j < map[i].size(); ++j)
+            for (const auto& [di, dj] : {std::pair<size_t, size_t>{0, 1}, {1, 0}}) {
+                const int a = kindAt(i, j), b = kindAt(i + di, j + dj);
+                if ((a == kindA && b == kindB) || (a == kindB && b == kindA)) return true;
+            }
+    return false;
+}
+
+TEST(LevelSet, EveryLevelLoadsAndBuildsItsBoard) {
+    const json levels = levelSet();
+    ASSERT_TRUE(levels.is_array());
+    ASSERT_GE(levels.size(), 24u);
+    std::set<int> ids;
+    for (const json& level : levels) {
+        const int id = level.at("id").get<int>();
+        EXPECT_TRUE(ids.insert(id).second) << "level " << id << " twice";
+        LevelInfoData::Loaded loaded = LevelInfoData::load(std::make_shared<json>(level), 0);
+        ASSERT_TRUE(loaded) << loaded.error;
+        EXPECT_LE(loaded.level->rows(), 9) << id;
+        EXPECT_LE(loaded.level->cols(), 9) << id;
+        GameData board(*loaded.level);
+        EXPECT_EQ(board.rows(), loaded.level->rows()) << id;
+        board.destroy();
+        LevelInfoData::resetInstance();
+        platform::Clocks::reset();
+    }
+    EXPECT_EQ(*ids.begin(), 1);
+    EXPECT_EQ(*ids.rbegin(), static_cast<int>(levels.size())) << "ids run from 1 without gaps";
+}
+
+TEST(LevelSet, TogetherTheLevelsUseEveryBoardMechanic) {
+    using Check = std::function<bool(const json&)>;
+    auto code = [](int c) { return Check([c](const json& l) { return hasCode(l, c); }); };
+    auto key = [](const char* k) { return Check([k](const json& l) { return l.contains(k); }); };
+    auto pair = [](int a, int b) { return Check([a, b](const json& l) { return sideBySide(l, a, b); }); };
+    const std::pair<const char*, Check> mechanics[] = {
+        {"vertical strips", code(1010)},
+        {"horizontal strips", code(1020)},
+        {"bombs (and their dynamites)", code(1030)},
+        {"prisms", code(1050)},
+        {"chests", code(1060)},
+        {"barrels", code(1070)},
+        {"gems", code(1080)},
+        {"plastic boxes", code(1090)},
+        {"sandstone", code(1202)},
+        {"strip with strip", pair(10, 20)},
+        {"bomb with bomb", pair(30, 30)},
+        {"bomb with strip", pair(30, 20)},
+        {"prism with strip", pair(50, 10)},
+        {"prism with bomb", pair(50, 30)},
+        {"prism with prism", pair(50, 50)},
+        {"tiles", code(10)},
+        {"iron tiles", code(11)},
+        {"earth", code(100)},
+        {"gold", code(101)},
+        {"platinum", code(102)},
+        {"column tops", code(103)},
+        {"column middles", code(104)},
+        {"cracked column middles", code(105)},
+        {"column bases", code(106)},
+        {"cracked column bases", code(107)},
+        {"staples", code(108)},
+        {"ice", code(109)},
+        {"oil", code(110)},
+        {"ice generators", code(111)},
+        {"oil generators", code(112)},
+        {"tile generators", code(113)},
+        {"portals", [](const json& l) { return l.contains("portals") && hasCode(l, 12) && hasCode(l, 13); }},
+        {"rails", [](const json& l) { return hasCode(l, 14) && hasCode(l, 15) && hasCode(l, 19); }},
+        {"trolleys", [](const json& l) { return l.contains("trolley_conf") && hasCode(l, 4); }},
+        {"barrels with fuses",
+         [](const json& l) { return l.contains("barrel_conf") && l["barrel_conf"].contains("fuse"); }},
+        {"gem quota", key("gem_conf")},
+        {"sandstone quota", key("sandstone_conf")},
+        {"boxes that drop a piece and a layer",
+         [](const json& l) {
+             if (!l.contains("box_conf")) return false;
+             bool piece = false, layer = false;
+             for (const json& d : l["box_conf"]["drop"]) (d["id"].get<int>() >= 1000 ? piece : layer) = true;
+             return piece && layer;
+         }},
+        {"chest prizes", key("random_chest")},
+        {"a secondary task with its awards", key("secondary_target_award")},
+        {"extra moves on new pieces", key("move_chip_spawn")},
+        {"a timed level", [](const json& l) { return l.value("time_limit", 0) > 0; }},
+        {"a move-limited level", [](const json& l) { return l.value("move_limit", 0) > 0; }},
+        {"scripted drops of a tutorial step",
+         [](const json& l) {
+             if (!l.contains("tutor_steps")) return false;
+             for (const json& s : l["tutor_steps"])
+                 if (s.contains("new_down_specks")) return true;
+             return false;
+         }},
+    };
+    const json levels = levelSet();
+    for (const auto& [name, check] : mechanics) {
+        bool used = false;
+        for (const json& level : levels) used = used || check(level);
+        EXPECT_TRUE(used) << "no level has " << name;
+    }
+}
+
+TEST(LevelSet, EveryLevelIsPlayedToAResult) {
+    const std::set<std::string> results{"win", "loose_no_moves", "loose_bad_move", "loose_exit"};
+    for (const json& level : levelSet()) {
+        HeadlessPlay play(std::make_shared<json>(level), 1, {.turns = 300});
+        ASSERT_TRUE(play.ok()) << play.error();
+        play.run();
+        EXPECT_TRUE(results.contains(play.result())) << "level " << level["id"] << ": " << play.result();
+    }
+}
+
+}  // namespace
