@@ -1,0 +1,281 @@
+#include "logicGame/headless/HeadlessLevelScreen.h"
+
+#include <algorithm>
+
+#include "AppLog.h"
+#include "logicGame/StaticData.h"
+#include "logicGame/data/GameData.h"
+#include "logicGame/data/helpers/ChestHelper.h"
+#include "logicGame/data/helpers/MovesCounterHelper.h"
+#include "logicGame/data/storedData/LevelInfoData.h"
+#include "logicGame/headless/HeadlessBoardView.h"
+#include "logicGame/manager/GameControllerMath3.h"
+#include "utils/ArrayHelper.h"
+#include "utils/ConvertHelper.h"
+
+namespace {
+
+// The secondary task's award shots take this long to reach their cells; the cat's lightning one
+// second more.
+constexpr double SHOT_SECONDS = 0.5;
+constexpr double LIGHTNING_SECONDS = 1.0;
+constexpr int MAX_END_BOMBS = 4;
+
+// Main targets: [id, count] entries; secondary ones: {id, need} records.
+std::vector<HeadlessLevelScreen::Target> readTargets(const nlohmann::json* list, bool records) {
+    std::vector<HeadlessLevelScreen::Target> out;
+    if (!list) return out;
+    for (const nlohmann::json& e : *list) {
+        if (records && e.is_object())
+            out.push_back({ConvertHelper::getAsInt(ConvertHelper::find(e, "id")),
+                           ConvertHelper::getAsInt(ConvertHelper::find(e, "need"))});
+        else if (!records && e.is_array() && e.size() >= 2)
+            out.push_back({ConvertHelper::toInt(e[0]), ConvertHelper::toInt(e[1])});
+        else
+            AppLog::tr("[HeadlessLevelScreen] a target entry left out:", e.dump());
+    }
+    return out;
+}
+
+}  // namespace
+
+HeadlessLevelScreen::HeadlessLevelScreen(GameData& model, HeadlessBoardView& view)
+    : _model(&model), _view(&view) {
+    const LevelInfoData& level = model.levelInfo();
+    _timed = level.isOnTime();
+    _moves = _timed ? level.timeLimit() : level.moveLimit();
+    _targets = readTargets(level.targetTypes(), false);
+    // The first secondary task takes its targets from the main list when it has one.
+    const nlohmann::json* main = level.secTargetTypesMain();
+    _secondary = readTargets(main && !main->empty() ? main : level.secTargetTypes(), true);
+    ChestHelper::setSecondaryTaskPanel(this);
+    view.onAddMoves = [this](int n) { addMoves(n); };
+}
+
+HeadlessLevelScreen::~HeadlessLevelScreen() {
+    _countdown.cancel();
+    for (platform::CallHandle& h : _shots) h.cancel();
+    _view->onAddMoves = nullptr;
+    if (ChestHelper::secondaryTaskPanel() == this) ChestHelper::setSecondaryTaskPanel(nullptr);
+}
+
+void HeadlessLevelScreen::begin() {
+    if (_model->levelInfo().levelInfoObj()->contains("tutor_steps")) startTutorialStep(0);
+    if (_timed) startCountdown();
+}
+
+// ---- Counters -----------------------------------------------------------------------------------
+
+int HeadlessLevelScreen::score() const {
+    return _view->score();
+}
+
+int HeadlessLevelScreen::stars() const {
+    const auto& thresholds = _model->levelInfo().scoreTargets();
+    if (!thresholds) return 0;
+    return static_cast<int>(
+        std::count_if(thresholds->begin(), thresholds->end(), [this](int t) { return score() >= t; }));
+}
+
+int HeadlessLevelScreen::targetCount(const Target& t) const {
+    int n = 0;
+    if (t.id == StaticData::SCORE)
+        n = score();
+    else if (t.id == StaticData::STARS)
+        n = stars();
+    else
+        n = _view->counted(t.id);
+    return std::min(n, t.need);
+}
+
+bool HeadlessLevelScreen::mainTaskComplete() const {
+    return stars() >= 1 &&
+           std::all_of(_targets.begin(), _targets.end(), [this](const Target& t) { return targetMet(t); });
+}
+
+bool HeadlessLevelScreen::secondaryTaskComplete() const {
+    return !_secondary.empty() && std::all_of(_secondary.begin(), _secondary.end(),
+                                              [this](const Target& t) { return targetMet(t); });
+}
+
+void HeadlessLevelScreen::addMoves(int n) {
+    if (isResultDecided()) return;
+    if (!_timed) {
+        _moves += n;
+        return;
+    }
+    // Seconds come only while the task is open; a running countdown goes on from the new value.
+    if (mainTaskComplete()) return;
+    _moves += n;
+    if (_clockOut) {
+        _clockOut = false;
+        startCountdown();
+    }
+}
+
+// ---- The countdown of a timed level -------------------------------------------------------------
+
+void HeadlessLevelScreen::startCountdown() {
+    if (!_timed || isResultDecided() || _bombsAsked) return;
+    _countdown.cancel();
+    _countdownRunning = true;
+    _countdown = platform::Clocks::runtime().everyMs(1000, 0, [this] { onSecond(); });
+}
+
+void HeadlessLevelScreen::stopCountdown() {
+    _countdown.cancel();
+    _countdownRunning = false;
+}
+
+void HeadlessLevelScreen::pause() {
+    if (_countdownRunning) _countdown.cancel();
+}
+
+void HeadlessLevelScreen::resume() {
+    if (_countdownRunning && !_countdown.pending()) startCountdown();
+}
+
+void HeadlessLevelScreen::onSecond() {
+    if (_moves > 0) --_moves;
+    if (_moves > 0) return;
+    stopCountdown();
+    _clockOut = true;
+    // With no turn running the end is decided now; otherwise the turn's end check decides it.
+    if (_controller && _controller->gameIsWait()) checkEndGame();
+}
+
+// ---- The end of a turn --------------------------------------------------------------------------
+
+void HeadlessLevelScreen::checkEndGame() {
+    if (isResultDecided()) return;
+    if (_tutorialStep) startTutorialStep(*_tutorialStep + 1);
+
+    if (!_secondaryDone && secondaryTaskComplete()) {
+        _secondaryDone = true;
+        ChestHelper::setCanAdd(true);
+        deliverAward();
+        return;
+    }
+    if (mainTaskComplete() && _moves > 0 && blowMoves()) return;
+    decideEnd();
+}
+
+bool HeadlessLevelScreen::blowMoves() {
+    stopCountdown();
+    const int unit = _timed ? 5 : 1;
+    const int n = std::min((_moves + unit - 1) / unit, MAX_END_BOMBS);
+    if (n <= 0) return false;
+    _bombsAsked = true;
+    _moves = std::max(0, _moves - n * unit);
+    _touchable = false;
+    _model->addAndBlowBombs(n);
+    return true;
+}
+
+void HeadlessLevelScreen::decideEnd() {
+    const bool burntOut = _model->infoMoves() && _model->infoMoves()->endGameCounter().has_value();
+    if (!_timed) {
+        if (mainTaskComplete())
+            win();
+        else if (burntOut)
+            lose(StaticData::STATUS_LOOSE_BAD_MOVE.data());
+        else if (_moves <= 0)
+            lose(StaticData::STATUS_LOOSE_NO_MOVES.data());
+        return;
+    }
+    if (_clockOut || _bombsAsked) {
+        if (mainTaskComplete())
+            win();
+        else
+            lose(StaticData::STATUS_LOOSE_NO_MOVES.data());
+    } else if (burntOut) {
+        lose(StaticData::STATUS_LOOSE_BAD_MOVE.data());
+    }
+}
+
+void HeadlessLevelScreen::looseGameNoPossibleMoves() {
+    // The message window's only button loses the level.
+    lose(StaticData::STATUS_LOOSE_EXIT.data());
+}
+
+void HeadlessLevelScreen::win() {
+    stopCountdown();
+    _status = StaticData::STATUS_WIN;
+    nlohmann::json& wins = _model->levelInfo().chestWins();
+    for (; ChestHelper::chestCounter() > 0; ChestHelper::setChestCounter(ChestHelper::chestCounter() - 1)) {
+        const int prize = ChestHelper::getChestAward();
+        if (prize < 0) continue;
+        nlohmann::json entry = {{"id", prize}};
+        if (prize == 5 || prize == 6) entry["booster_id"] = 1 + platform::Random::nextInt(3);
+        wins.push_back(std::move(entry));
+    }
+}
+
+void HeadlessLevelScreen::lose(const char* status) {
+    if (isResultDecided()) return;
+    stopCountdown();
+    _status = status;
+}
+
+const nlohmann::json& HeadlessLevelScreen::chestWins() const {
+    return _model->levelInfo().chestWins();
+}
+
+// ---- The secondary task's award -----------------------------------------------------------------
+
+void HeadlessLevelScreen::deliverAward() {
+    const int drawn = ArrayHelper::getIdxFrom100Percents(_model->levelInfo().secTargetAwards());
+    const int awardId = std::max(drawn, 0) + 1;
+    const GameData::CellList picked =
+        _model->getRandomNormalCells(awardId == StaticData::BOOSTER_ID_CAT ? 1 : 3);
+    if (picked.empty()) {
+        _refreshView = true;
+        checkEndGame();
+        return;
+    }
+    std::vector<int> cells;
+    for (const CellData* c : picked) cells.push_back(c->id());
+    _touchable = false;
+    shootAward(awardId, std::move(cells), 0);
+}
+
+void HeadlessLevelScreen::shootAward(int awardId, std::vector<int> cells, size_t next) {
+    const double flight =
+        awardId == StaticData::BOOSTER_ID_CAT ? SHOT_SECONDS + LIGHTNING_SECONDS : SHOT_SECONDS;
+    std::erase_if(_shots, [](const platform::CallHandle& h) { return !h.pending(); });
+    _shots.push_back(platform::Clocks::global().delayedCall(flight, [this, awardId, cells, next] {
+        const bool last = next + 1 == cells.size();
+        _view->relayAward(cells[next], awardId, last);
+        if (!last) {
+            shootAward(awardId, cells, next + 1);
+            return;
+        }
+        _refreshView = true;
+        _touchable = !_bombsAsked;
+        if (awardId != StaticData::BOOSTER_ID_HAMSTER) checkEndGame();
+    }));
+}
+
+// ---- Tutorial -----------------------------------------------------------------------------------
+
+void HeadlessLevelScreen::startTutorialStep(size_t step) {
+    const nlohmann::json* steps = ConvertHelper::find(*_model->levelInfo().levelInfoObj(), "tutor_steps");
+    if (!steps || !steps->is_array() || step >= steps->size()) {
+        _tutorialStep.reset();
+        return;
+    }
+    _tutorialStep = step;
+    const nlohmann::json& s = (*steps)[step];
+    _model->levelInfo().setNewDownSpecks(s.is_object() ? ConvertHelper::find(s, "new_down_specks") : nullptr);
+}
+
+bool HeadlessLevelScreen::hideAfterChange() const {
+    if (!_tutorialStep) return false;
+    const nlohmann::json* steps = ConvertHelper::find(*_model->levelInfo().levelInfoObj(), "tutor_steps");
+    const nlohmann::json& s = (*steps)[*_tutorialStep];
+    return s.is_object() && s.contains("hide_after_change");
+}
+
+void HeadlessLevelScreen::clearTutorial() {
+    if (_tutorialStep) _model->levelInfo().setNewDownSpecks(std::nullopt);
+}

@@ -1,0 +1,97 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "logicGame/data/businessLogic/ISecondaryTaskPanel.h"
+#include "logicGame/manager/ILevelScreen.h"
+#include "platform/core/Calls.h"
+
+class GameControllerMath3;
+class GameData;
+class HeadlessBoardView;
+
+// The level screen of a play without a screen: the moves counter or the countdown of a timed
+// level, the main and secondary targets with the secondary task's award and the chest gate, the
+// tutorial's scripted refills, the end-of-level bombs and the decision of the result. A player who
+// is offered more moves or seconds declines; the out-of-moves window loses the level.
+class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPanel {
+  public:
+    struct Target {
+        int id;
+        int need;
+    };
+
+    HeadlessLevelScreen(GameData& model, HeadlessBoardView& view);
+    ~HeadlessLevelScreen() override;
+    HeadlessLevelScreen(const HeadlessLevelScreen&) = delete;
+    HeadlessLevelScreen& operator=(const HeadlessLevelScreen&) = delete;
+
+    // The controller whose turn the clock of a timed level asks about when it runs out.
+    void setController(const GameControllerMath3* controller) { _controller = controller; }
+    // Play begins (the pre-start window closed): the tutorial's first step, the countdown.
+    void begin();
+    // The board takes touches: no end-of-level bombs or award shots are on their way.
+    bool touchable() const { return _touchable; }
+
+    // ILevelScreen
+    void pause() override;
+    void resume() override;
+    void checkEndGame() override;
+    void looseGameNoPossibleMoves() override;
+    bool isResultDecided() const override { return !_status.empty(); }
+    int moves() const override { return _moves; }
+    void setMoves(int moves) override { _moves = moves; }
+    bool hideAfterChange() const override;
+    void clearTutorial() override;
+    void playEffect(std::string_view) override {}
+    // ISecondaryTaskPanel
+    bool isRefreshView() const override { return _refreshView; }
+
+    // A piece's extra-moves badge reached the counter.
+    void addMoves(int n);
+
+    const std::vector<Target>& targets() const { return _targets; }
+    // The count shown for a target, which stops at its need.
+    int targetCount(const Target& t) const;
+    bool targetMet(const Target& t) const { return targetCount(t) >= t.need; }
+    int score() const;
+    int stars() const;
+    // "" while the level goes on; then "win" or one of the lose statuses.
+    const std::string& status() const { return _status; }
+    const nlohmann::json& chestWins() const;
+
+  private:
+    bool mainTaskComplete() const;
+    bool secondaryTaskComplete() const;
+    void deliverAward();
+    void shootAward(int awardId, std::vector<int> cells, size_t next);
+    bool blowMoves();
+    void decideEnd();
+    void startCountdown();
+    void stopCountdown();
+    void onSecond();
+    void startTutorialStep(size_t step);
+    void win();
+    void lose(const char* status);
+
+    GameData* _model;
+    HeadlessBoardView* _view;
+    const GameControllerMath3* _controller = nullptr;
+    bool _timed;
+    int _moves;
+    std::vector<Target> _targets;
+    std::vector<Target> _secondary;
+    bool _secondaryDone = false;
+    bool _refreshView = false;
+    bool _touchable = true;
+    bool _bombsAsked = false;
+    bool _countdownRunning = false;
+    bool _clockOut = false;
+    platform::CallHandle _countdown;
+    std::vector<platform::CallHandle> _shots;
+    std::optional<size_t> _tutorialStep;
+    std::string _status;
+};
