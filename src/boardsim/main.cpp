@@ -1,0 +1,157 @@
+// board-sim: plays one level of a level file without a screen and prints what happened.
+//
+//   board-sim --levels FILE --level ID --seed N --turns T [--bot random|first] [--bench]
+//
+// The transcript (JSON on standard output) lists per turn the swap, whether the board took it, the
+// score, the moves (or seconds) left, the targets and the board's codes, and at the end the result.
+// The same arguments give the same transcript, byte for byte. With --bench the level is played
+// again and again (seeds N, N + 1, ...) for about a second and the accepted swaps per second of
+// real time are printed instead. Bad arguments, an unreadable level file or an unknown level end
+// with a message on standard error and exit status 2.
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "logicGame/headless/HeadlessPlay.h"
+#include "utils/ConvertHelper.h"
+
+namespace {
+
+constexpr int BAD_INPUT = 2;
+constexpr const char* USAGE =
+    "usage: board-sim --levels FILE --level ID --seed N --turns T [--bot random|first] [--bench]\n";
+
+struct Args {
+    std::string levels;
+    std::optional<int> level;
+    std::optional<uint64_t> seed;
+    std::optional<int> turns;
+    HeadlessPlay::Bot bot = HeadlessPlay::Bot::Random;
+    bool bench = false;
+};
+
+template <class T>
+std::optional<T> number(std::string_view text) {
+    T v{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+int fail(const std::string& message) {
+    std::cerr << "board-sim: " << message << "\n" << USAGE;
+    return BAD_INPUT;
+}
+
+// An error text, or "" when the arguments are complete and well formed.
+std::string parse(int argc, char** argv, Args& args) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view a = argv[k];
+        if (a == "--bench") {
+            args.bench = true;
+            continue;
+        }
+        if (k + 1 >= argc) return std::string(a) + " needs a value";
+        const std::string_view v = argv[++k];
+        if (a == "--levels") {
+            args.levels = v;
+        } else if (a == "--level") {
+            if (!(args.level = number<int>(v)))
+                return "--level wants a level id, not \"" + std::string(v) + "\"";
+        } else if (a == "--seed") {
+            if (!(args.seed = number<uint64_t>(v)))
+                return "--seed wants a whole number, not \"" + std::string(v) + "\"";
+        } else if (a == "--turns") {
+            args.turns = number<int>(v);
+            if (!args.turns || *args.turns < 0)
+                return "--turns wants a count, not \"" + std::string(v) + "\"";
+        } else if (a == "--bot") {
+            if (v == "random")
+                args.bot = HeadlessPlay::Bot::Random;
+            else if (v == "first")
+                args.bot = HeadlessPlay::Bot::First;
+            else
+                return "--bot is random or first, not \"" + std::string(v) + "\"";
+        } else {
+            return "unknown argument " + std::string(a);
+        }
+    }
+    if (args.levels.empty() || !args.level || !args.seed || !args.turns)
+        return "--levels, --level, --seed and --turns are required";
+    return "";
+}
+
+// The level's record from the file, or an error text.
+std::string findLevel(const Args& args, std::shared_ptr<nlohmann::json>& record) {
+    std::ifstream in(args.levels, std::ios::binary);
+    if (!in) return "cannot read the level file " + args.levels;
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json levels = nlohmann::json::parse(text.str(), nullptr, false);
+    if (levels.is_discarded()) return "the level file " + args.levels + " is no valid JSON";
+    if (!levels.is_array()) return "the level file " + args.levels + " holds no list of levels";
+    for (const nlohmann::json& l : levels) {
+        if (l.is_object() && ConvertHelper::getAsInt(ConvertHelper::find(l, "id")) == *args.level) {
+            record = std::make_shared<nlohmann::json>(l);
+            return "";
+        }
+    }
+    return "the level file " + args.levels + " has no level " + std::to_string(*args.level);
+}
+
+int bench(const Args& args, const nlohmann::json& record) {
+    using Clock = std::chrono::steady_clock;
+    const HeadlessPlay::Options options{.turns = *args.turns, .bot = args.bot};
+    long swaps = 0;
+    int plays = 0;
+    Clock::duration spent{};
+    while (plays == 0 || spent < std::chrono::seconds(1)) {
+        HeadlessPlay play(std::make_shared<nlohmann::json>(record), *args.seed + static_cast<uint64_t>(plays),
+                          options);
+        const auto start = Clock::now();
+        play.run();
+        spent += Clock::now() - start;
+        swaps += play.acceptedSwaps();
+        ++plays;
+        if (swaps == 0 && plays >= 100) break;  // a level the bot cannot play
+    }
+    const double seconds = std::chrono::duration<double>(spent).count();
+    const nlohmann::json out = {
+        {"level", *args.level},
+        {"plays", plays},
+        {"accepted_swaps", swaps},
+        {"seconds", seconds},
+        {"swaps_per_second", seconds > 0 ? static_cast<double>(swaps) / seconds : 0.0}};
+    std::cout << out.dump() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (const std::string error = parse(argc, argv, args); !error.empty()) return fail(error);
+    std::shared_ptr<nlohmann::json> record;
+    if (const std::string error = findLevel(args, record); !error.empty()) return fail(error);
+
+    {
+        // A record the board cannot be built from is refused before anything is played.
+        HeadlessPlay probe(std::make_shared<nlohmann::json>(*record), *args.seed, {});
+        if (!probe.ok()) return fail(probe.error());
+    }
+    if (args.bench) return bench(args, *record);
+
+    HeadlessPlay play(record, *args.seed, {.turns = *args.turns, .bot = args.bot});
+    play.run();
+    std::cout << play.transcriptText();
+    return 0;
+}
