@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include "AppLog.h"
+#include "platform/core/UncaughtErrors.h"
 #include "platform/display/Disposal.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/input/TextInputEvent.h"
@@ -31,15 +32,20 @@ Application::~Application() {
 }
 
 void Application::run() {
-    for (;;) {
+    while (!_exit) {
         // Objects disposed by event handlers, network answers or timers go when the pass is over.
         DisposalScope scope;
-        if (!pollEvents()) break;
-        if (_loop->tick() > 0) {
-            if (active()) render();
-        } else {
-            SDL_Delay(Uint32(std::max<int64_t>(1, _loop->microsToNextStep() / 1000)));
-        }
+        // An error that got past every listener's and timer's guard is still only an uncaught error.
+        UncaughtErrors::run([this] { pass(); });
+    }
+}
+
+void Application::pass() {
+    if (!pollEvents()) return;
+    if (_loop->tick() > 0) {
+        if (active()) render();
+    } else {
+        SDL_Delay(Uint32(std::max<int64_t>(1, _loop->microsToNextStep() / 1000)));
     }
 }
 

@@ -56,7 +56,8 @@ class Application {
     Painter* painter() { return _painter.get(); }
     TimeSource& time() { return *_time; }
 
-    // Runs until exit is requested: events, due steps, a frame after each step that ran.
+    // Runs until exit is requested: events, due steps, a frame after each step that ran. An error
+    // thrown out of a pass goes to the uncaught-error handler when one is installed (UncaughtErrors).
     void run();
     // Takes every pending SDL event; false once exit has been requested.
     bool pollEvents();
@@ -85,6 +86,7 @@ class Application {
     static std::string osName();
 
   private:
+    void pass();
     void pointer(const SDL_Event& e);
 
     SystemTime _systemTime;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 
 #include "AppLog.h"
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 
 namespace platform {
 namespace {
+
+constexpr std::chrono::milliseconds TURN_BUDGET{8};
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -86,21 +89,27 @@ void AssetManager::loadQueue(Progress onProgress, std::function<void()> onComple
 }
 
 void AssetManager::step() {
-    if (_done < _running.size()) {
-        const std::string path = _running[_done];
-        try {
-            loadFile(path);
-        } catch (const std::exception& e) {
-            AppLog::tr("[AssetManager] cannot load", path, ":", e.what());
+    // A turn takes files until its share of a frame is spent and then lets the frame loop draw (the
+    // loading screen shows its progress); the rest waits for the next turn.
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (_done < _running.size()) {
+            const std::string path = _running[_done];
+            try {
+                loadFile(path);
+            } catch (const std::exception& e) {
+                AppLog::tr("[AssetManager] cannot load", path, ":", e.what());
+            }
+            ++_done;
         }
-        ++_done;
-    }
-    const double ratio =
-        _running.empty() ? 1.0 : static_cast<double>(_done) / static_cast<double>(_running.size());
-    if (_onProgress) _onProgress(ratio);
-    if (_done < _running.size()) {
-        _next = Clocks::runtime().afterMs(0, [this] { step(); });
-        return;
+        const double ratio =
+            _running.empty() ? 1.0 : static_cast<double>(_done) / static_cast<double>(_running.size());
+        if (_onProgress) _onProgress(ratio);
+        if (_done >= _running.size()) break;
+        if (std::chrono::steady_clock::now() - start >= TURN_BUDGET) {
+            _next = Clocks::runtime().nextTurn([this] { step(); });
+            return;
+        }
     }
     _loading = false;
     if (auto done = std::exchange(_onComplete, nullptr)) done();

@@ -19,7 +19,8 @@ class BitmapFont;
 // extension: pictures as textures, atlases (a picture and its TextureAtlas XML) as named regions,
 // bitmap fonts (registered with the text fields' font registry) and JSON files as objects.
 //
-// A queue loads one file per turn of the runtime clock and reports its loaded ratio after each;
+// A queue loads files in turns of the runtime clock, each turn as many as about half a frame's time
+// allows, so that frames are drawn while it loads; it reports its loaded ratio after each file;
 // a file that is missing or broken is logged and counted as loaded, so the ratio always reaches 1
 // and the queue always completes. Pictures come first, then atlas descriptions, fonts and JSON, so
 // that each description finds its picture.

@@ -1,7 +1,10 @@
 #include "platform/core/Calls.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
+
+#include "platform/core/UncaughtErrors.h"
 
 namespace platform {
 
@@ -65,8 +68,18 @@ void CallQueue::advance(double seconds) {
     if (std::isfinite(seconds) && seconds > 0) advanceMicros(std::llround(seconds * 1e6));
 }
 
+CallHandle CallQueue::nextTurn(std::function<void()> fn) {
+    // A call due within the running advance would run in it; one just past its end waits for the next.
+    return schedule((_advanceEnd >= 0 ? _advanceEnd : _now) + 1, 0, 0, std::move(fn));
+}
+
 void CallQueue::advanceMicros(int64_t micros) {
     const int64_t target = _now + std::max<int64_t>(0, micros);
+    struct End {
+        int64_t& slot;
+        int64_t saved;
+        ~End() { slot = saved; }
+    } end{_advanceEnd, std::exchange(_advanceEnd, target)};
     while (!_queue.empty()) {
         auto it = _queue.begin();
         std::shared_ptr<CallState> s = *it;
@@ -85,12 +98,12 @@ void CallQueue::advanceMicros(int64_t micros) {
                 _queue.insert(s);
             }
             auto fn = s->fn;  // the call may cancel its own handle
-            if (fn) fn();
+            if (fn) UncaughtErrors::run(fn);
             if (last) s->fn = nullptr;
         } else {
             auto fn = std::move(s->fn);
             s->fn = nullptr;
-            if (fn) fn();
+            if (fn) UncaughtErrors::run(fn);
         }
     }
     _now = target;

@@ -43,6 +43,9 @@ class CallQueue : public DelayedCalls {
     CallHandle delayedCall(double seconds, std::function<void()> fn) override;
     CallHandle afterMicros(int64_t micros, std::function<void()> fn);
     CallHandle afterMs(int64_t ms, std::function<void()> fn) { return afterMicros(ms * 1000, std::move(fn)); }
+    // A call in the next advance: not in the one that is running, however long it is. Work cut into
+    // turns this way lets the frame loop draw between them.
+    CallHandle nextTurn(std::function<void()> fn);
     // A repeating call every intervalMs; repeatCount 0 repeats until cancelled.
     CallHandle everyMs(int64_t intervalMs, int repeatCount, std::function<void()> fn);
 
@@ -65,6 +68,7 @@ class CallQueue : public DelayedCalls {
     CallHandle schedule(int64_t due, int64_t interval, int repeats, std::function<void()> fn);
 
     int64_t _now = 0;
+    int64_t _advanceEnd = -1;  // the target of the running advance, -1 outside one
     uint64_t _seq = 0;
     std::set<std::shared_ptr<CallState>, Order> _queue;
 };

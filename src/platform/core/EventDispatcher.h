@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/UncaughtErrors.h"
+
 namespace platform {
 
 // Unsubscribes on destruction. Move-only; an empty subscription does nothing.
@@ -38,6 +40,7 @@ class Subscription {
 // A synchronous dispatcher: listeners of a key are called in the order they were added, before
 // dispatch() returns. A listener added during a dispatch is first called by the next one; a listener
 // removed during a dispatch is not called by it any more. Subscriptions may outlive the dispatcher.
+// An error thrown by a listener is an uncaught error (UncaughtErrors): the listeners after it still run.
 template <class Event, class Key = std::string>
 class EventDispatcher {
   public:
@@ -59,16 +62,15 @@ class EventDispatcher {
         auto state = _state;  // a listener may clear the dispatcher
         auto it = state->byKey.find(key);
         if (it == state->byKey.end()) return;
-        ++state->depth;
+        Depth depth(*state);
         auto& list = it->second;
         const size_t n = list.size();  // listeners added from here on wait for the next dispatch
         // Entries sit in a deque, which keeps them in place while listeners are added, and a removed
         // entry keeps its function until the outermost dispatch ends, so a running listener is never
         // destroyed under itself.
         for (size_t i = 0; i < n && i < list.size(); ++i) {
-            if (list[i].live) list[i].fn(e);
+            if (list[i].live) UncaughtErrors::run([&] { list[i].fn(e); });
         }
-        if (--state->depth == 0) state->compact();
     }
 
     bool hasListeners(const Key& key) const {
@@ -122,6 +124,16 @@ class EventDispatcher {
                 it = list.empty() ? byKey.erase(it) : std::next(it);
             }
         }
+    };
+    // Also when an error without a handler leaves the dispatch.
+    struct Depth {
+        State& s;
+        explicit Depth(State& state) : s(state) { ++s.depth; }
+        ~Depth() {
+            if (--s.depth == 0) s.compact();
+        }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
     };
     std::shared_ptr<State> _state;
 };

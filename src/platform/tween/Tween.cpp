@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/UncaughtErrors.h"
 #include "platform/display/DisplayObject.h"
 
 namespace platform {
@@ -101,14 +102,14 @@ void Tween::advanceTime(double seconds) {
             for (auto& pr : _props) pr.start = read(*t, pr.p);
         if (onStart) {
             auto fn = onStart;
-            fn();
+            UncaughtErrors::run(fn);
             if (_hasTarget && _targetAlive.expired()) return void(_done = true);
         }
     }
     apply(_transition(ratio()));
     if (onUpdate) {
         auto fn = onUpdate;
-        fn();
+        UncaughtErrors::run(fn);
         if (_hasTarget && _targetAlive.expired()) return void(_done = true);
     }
     if (_current >= _total) {
@@ -116,7 +117,7 @@ void Tween::advanceTime(double seconds) {
         if (onComplete) {
             auto fn = std::move(onComplete);
             onComplete = nullptr;
-            fn();
+            UncaughtErrors::run(fn);
         }
     }
 }

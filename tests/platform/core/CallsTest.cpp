@@ -80,3 +80,27 @@ TEST(LifeToken, GuardedCallbackIsInertOnceOwnerIsGone) {
     q.advance(1);
     EXPECT_EQ(fired, 1);
 }
+
+TEST(CallQueue, NextTurnWaitsForTheNextAdvanceHoweverLongTheRunningOneIs) {
+    CallQueue q;
+    std::vector<int> turns;
+    int turn = 0;
+    // A chain of next-turn calls goes one link per advance, however many microseconds it spans.
+    std::function<void()> link = [&] {
+        turns.push_back(turn);
+        if (turns.size() < 3) q.nextTurn(link);
+    };
+    q.nextTurn(link);  // outside an advance: the next one
+    for (turn = 1; turn <= 4; ++turn) q.advanceMs(1000);
+    EXPECT_EQ(turns, (std::vector<int>{1, 2, 3}));
+    // Calls due within the running advance still run in it.
+    std::string order;
+    q.delayedCall(0.001, [&] {
+        q.nextTurn([&] { order += "n"; });
+        q.afterMs(0, [&] { order += "a"; });
+    });
+    q.advanceMs(500);
+    EXPECT_EQ(order, "a");
+    q.advanceMs(1);
+    EXPECT_EQ(order, "an");
+}
