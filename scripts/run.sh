@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it. Arguments go to the game.
+# Installs what is missing, builds the game and starts it. Arguments go to the game:
+#   --size WxH (540x960), --seconds N (end the run after N seconds), --shot FILE (save the last frame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$(nproc)"
-if [ -x build/release/src/match3 ]; then
-  exec build/release/src/match3 "$@"
-elif [ -x build/release/src/board-sim ]; then
-  echo "The game's screens are not built yet; playing the first level headless instead."
-  exec build/release/src/board-sim --levels data/settings/levels.json --level 1 --seed 1 --turns 30 "$@"
-else
-  echo "The game is not built yet: only the libraries and their tests exist so far."
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: the game runs headless on SDL's offscreen driver (Ctrl-C ends it)."
+  export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 fi
+exec build/release/src/match3 "$@"

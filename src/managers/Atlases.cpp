@@ -1,7 +1,9 @@
 #include "managers/Atlases.h"
 
 #include "AppLog.h"
+#include "fakeServerPkg/ModelsDB/LocalSettings.h"
 #include "managers/Language.h"
+#include "managers/StoreBuys.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/display/Image.h"
 #include "platform/display/MovieClip.h"
@@ -38,6 +40,16 @@ void Atlases::loadLanguageAndStaticData(std::function<void()> callback) {
     self._assets->loadQueue(nullptr, [&self] {
         self._progress = 0;
         updateLanguage();
+        // The local server plays from the settings; a missing or broken file leaves its part empty.
+        const auto object = [](const char* name) -> const nlohmann::json& {
+            static const nlohmann::json none;
+            const nlohmann::json* o = getObject(name);
+            return o ? *o : none;
+        };
+        LocalSettings::initLevels(object("levels"));
+        LocalSettings::initEpisodes(object("episodes"));
+        LocalSettings::initStore(object("store"));
+        StoreBuys::updateStore(object("store"));
         self._assets->purgeQueue();
         if (auto cb = std::exchange(self._callback, nullptr)) cb();
     });

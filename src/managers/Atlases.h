@@ -27,7 +27,8 @@ class Atlases {
 
     // Makes the asset manager and registers the vector faces the program carries.
     static void init();
-    // The "lang" and "settings" folders; no progress events.
+    // The "lang" and "settings" folders: the texts of the language, and the levels, episodes and store
+    // for the local server and the store's catalogue; no progress events.
     static void loadLanguageAndStaticData(std::function<void()> callback);
     // The graphics, in two queues of half the progress each; ends with 100 percent sent.
     static void loadAllGraphics(std::function<void()> callback);

@@ -1,0 +1,74 @@
+// The game: a window when there is a display, else SDL's offscreen driver.
+//   match3 [--size WxH] [--seconds N] [--shot FILE]
+// --size sets the window (540x960 by default, a phone held upright); --seconds ends the run after N
+// seconds; --shot saves the last frame as a PNG file when the run ends.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "Match3.h"
+#include "platform/app/Application.h"
+#include "platform/core/Calls.h"
+#include "platform/core/Folders.h"
+#include "platform/standins/OutboxMailer.h"
+
+namespace {
+
+struct Args {
+    int width = 540;
+    int height = 960;
+    std::optional<int> seconds;
+    std::string shot;
+};
+
+bool parse(int argc, char** argv, Args& out) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &out.width, &out.height) != 2 || out.width <= 0 ||
+                out.height <= 0)
+                return false;
+        } else if (a == "--seconds" && hasValue) {
+            out.seconds = std::atoi(argv[++i]);
+        } else if (a == "--shot" && hasValue) {
+            out.shot = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!parse(argc, argv, args)) {
+        std::fprintf(stderr, "usage: match3 [--size WxH] [--seconds N] [--shot FILE]\n");
+        return 2;
+    }
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!display && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+    platform::Application app({.screen = {.width = args.width, .height = args.height, .headless = !display}});
+    if (!app.hasScreen()) std::fprintf(stderr, "match3: no screen could be made; running without drawing\n");
+
+    // Test builds mail their log; Linux has no mail, so the message goes to an outbox folder.
+    platform::OutboxMailer outbox(platform::Folders::outbox());
+    if (Match3::isTestMode) platform::Mailer::install(&outbox);
+
+    {
+        Match3 game(app);
+        if (args.seconds)
+            platform::Clocks::runtime().afterMs(int64_t(*args.seconds) * 1000, [&] { app.requestExit(); });
+        app.run();
+        if (!args.shot.empty() && !app.snapshot(args.shot))
+            std::fprintf(stderr, "match3: cannot save %s\n", args.shot.c_str());
+    }
+    platform::Mailer::install(nullptr);
+    return 0;
+}
