@@ -5,15 +5,13 @@
 #include "Match3.h"
 #include "UI/MainView.h"
 #include "UI/elements/BaseButton.h"
+#include "UI/elements/PlainBackdrop.h"
 #include "fakeServerPkg/ModelsDB/LocalSettings.h"
-#include "managers/Fonts.h"
 #include "managers/Language.h"
 #include "managers/Levels.h"
 #include "managers/Sounds.h"
 #include "netuser/User.h"
 #include "platform/core/Error.h"
-#include "platform/display/Quad.h"
-#include "platform/text/TextField.h"
 #include "utils/ConvertHelper.h"
 
 namespace {
@@ -23,10 +21,7 @@ constexpr uint32_t BG_COLOR = 0x2B4F8C;
 Lobby::Lobby() {
     if (_instance) throw platform::Error(ERROR_SECOND_INSTANCE);
     _instance = this;
-    _bg = addChild(std::make_unique<platform::Quad>(1, 1, BG_COLOR));
-    _title = addChild(std::make_unique<platform::TextField>(400, 60, "", Fonts::BOOKMAN_FONT, 40, 0xFFE192));
-    _title->setAutoScale(true);
-    _title->setTouchable(false);
+    _bg = addChild(std::make_unique<PlainBackdrop>(BG_COLOR));
     _btnPlay = addChild(std::make_unique<BaseButton>(Language::getString("play"), [this] { onPlay(); }));
     relocaleView();
     updateView();
@@ -52,20 +47,18 @@ void Lobby::onPlay() {
 
 void Lobby::updateView() {
     const float w = float(Dimansion::width()), h = float(Dimansion::height());
-    _bg->setQuadSize(w, h);
-    _title->setPosition(float(int((w - _title->width()) / 2)), float(int(h * 0.3f)));
+    _bg->updateView(0.3f);
     _btnPlay->setPosition(float(int((w - _btnPlay->width()) / 2)), float(int(h * 0.55f)));
 }
 
 void Lobby::relocaleView() {
-    _title->setText(Language::getString("level") + " " + std::to_string(Match3::user().level()));
+    _bg->setTitle(Language::getString("level") + " " + std::to_string(Match3::user().level()));
     _btnPlay->setLabel(Language::getString("play"));
 }
 
 void Lobby::onDispose() {
     Sounds::stopMusic();
     _bg = nullptr;
-    _title = nullptr;
     _btnPlay = nullptr;
     if (_instance == this) _instance = nullptr;
     DisplayObjectContainer::onDispose();

@@ -5,10 +5,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 
-namespace platform {
-class Quad;
-class TextField;
-}  // namespace platform
+class PlainBackdrop;
 class BaseButton;
 
 // The lobby, in its minimal form until the real lobby, map and panels come: the player's level and a
@@ -37,8 +34,7 @@ class Lobby : public platform::DisplayObjectContainer {
   private:
     void onPlay();
 
-    platform::Quad* _bg = nullptr;
-    platform::TextField* _title = nullptr;
+    PlainBackdrop* _bg = nullptr;
     BaseButton* _btnPlay = nullptr;
     static inline Lobby* _instance = nullptr;
 };

@@ -6,10 +6,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 
-namespace platform {
-class Quad;
-class TextField;
-}  // namespace platform
+class PlainBackdrop;
 
 // The level screen, in its minimal form until level play comes: it holds the level record and ends
 // the level at once, won or lost, back to the lobby.
@@ -44,7 +41,6 @@ class MainGame : public platform::DisplayObjectContainer {
 
     std::shared_ptr<nlohmann::json> _levelData = std::make_shared<nlohmann::json>();
     bool _challenge = false;
-    platform::Quad* _bg = nullptr;
-    platform::TextField* _title = nullptr;
+    PlainBackdrop* _bg = nullptr;
     static inline MainGame* _instance = nullptr;
 };
