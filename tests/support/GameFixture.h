@@ -15,6 +15,7 @@
 #include "Root.h"
 #include "UI/LoadingScreen.h"
 #include "UI/MainView.h"
+#include "UI/Map.h"
 #include "UI/OverlayRoot.h"
 #include "UI/elements/ToolTip.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
@@ -23,7 +24,12 @@
 #include "fakeServerPkg/ModelsDB/LocalSettings.h"
 #include "helpers/WindowHelper.h"
 #include "managers/Atlases.h"
+#include "managers/Challenges.h"
+#include "managers/Episodes.h"
+#include "managers/Friends.h"
 #include "managers/Language.h"
+#include "managers/Levels.h"
+#include "managers/Requests.h"
 #include "managers/Sounds.h"
 #include "managers/StoreBuys.h"
 #include "net/Connection.h"
@@ -112,6 +118,12 @@ class GameFixture : public ::testing::Test {
         Dimansion::reset();
         LocalSettings::reset();
         StoreBuys::reset();
+        Levels::reset();
+        Episodes::reset();
+        Friends::reset();
+        Requests::reset();
+        Challenges::reset();
+        Map::reset();
         MobilePurchase::reset();
         SNConnection::reset();
         SNConnection::setLoginListenerArm({});
