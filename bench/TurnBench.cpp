@@ -57,6 +57,9 @@ void BM_AcceptedSwaps(benchmark::State& state) {
     state.counters["accepted_swaps"] =
         benchmark::Counter(static_cast<double>(swaps), benchmark::Counter::kIsRate);
     state.counters["plays"] = static_cast<double>(seed);
+    // A refused swap is a step too; the random player rarely makes one.
+    state.counters["accepted_per_step"] =
+        static_cast<double>(swaps) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AcceptedSwaps)->Unit(benchmark::kMicrosecond);
 

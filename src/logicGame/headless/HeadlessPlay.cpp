@@ -36,7 +36,9 @@ HeadlessPlay::HeadlessPlay(std::shared_ptr<nlohmann::json> record, uint64_t seed
     : _options(options),
       _seed(seed),
       _random(std::make_shared<platform::SeededRandom>(seed)),
-      _record(std::move(record)) {
+      _record(std::move(record)),
+      _previousRuntime(&platform::Clocks::runtime()),
+      _previousGlobal(&platform::Clocks::global()) {
     platform::Clocks::setRuntime(&_clock);
     platform::Clocks::setGlobal(&_clock);
     LevelInfoData::Loaded loaded = LevelInfoData::load(_record, 0);
@@ -61,8 +63,8 @@ HeadlessPlay::~HeadlessPlay() {
     if (_level && LevelInfoData::instance() == _level) LevelInfoData::resetInstance();
     _level.reset();
     _clock.clear();
-    platform::Clocks::setRuntime(nullptr);
-    platform::Clocks::setGlobal(nullptr);
+    platform::Clocks::setRuntime(_previousRuntime);
+    platform::Clocks::setGlobal(_previousGlobal);
 }
 
 // ---- Playing ------------------------------------------------------------------------------------

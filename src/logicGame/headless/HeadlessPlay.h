@@ -22,7 +22,8 @@ class LevelInfoData;
 // One level played without a screen by a bot, from the start to its result or to a number of
 // turns. Every wait runs on one virtual clock that stands for both the runtime and the global
 // clock, so a play takes no real time, and every draw comes from one seeded source, so a seed
-// replays the same play. While it lives it installs that clock and that source; one play at a time.
+// replays the same play. While it lives it installs that clock and that source, and puts the
+// earlier ones back when it goes; one play at a time.
 class HeadlessPlay {
   public:
     enum class Bot {
@@ -109,6 +110,8 @@ class HeadlessPlay {
     platform::CallQueue _clock;
     platform::Random::Scope _random;
     std::shared_ptr<nlohmann::json> _record;
+    platform::CallQueue* _previousRuntime;
+    platform::DelayedCalls* _previousGlobal;
     std::shared_ptr<LevelInfoData> _level;
     std::unique_ptr<GameData> _model;
     std::unique_ptr<HeadlessBoardView> _view;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AppLog.h"
+#include "logicGame/StaticData.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "logicGame/fakes/FakeTurnViews.h"
 #include "logicGame/manager/GameControllerMath3.h"
@@ -234,6 +235,73 @@ TEST(TurnController, AStuckBoardIsLostFiveSecondsLaterOnTheGlobalClockOnce) {
         global.advanceMs(10'000);
         EXPECT_EQ(t.screen.noMovesLosses, c.losses) << c.name;
     }
+}
+
+// A bomb in the run leaves a dynamite, which the fall arms: once that fall has been played the
+// dynamite goes off at once, and the 100 ms pause comes only after the fall that follows it.
+TEST(TurnController, ArmedDynamitesGoOffBeforeThePauseAfterAFall) {
+    Turns t(R"(
+        2 3 4 5
+        3 4 5 6
+        4 5 6 2
+        1 1 2 31
+    )");
+    t.view.fallSeconds = -1;  // each fall waits for the test
+    t.view.requestSwap(14, 15);
+    auto runUntilFall = [&] {
+        for (int ms = 0; ms < 2000 && !t.view.fallPlaying(); ++ms) t.run(1);
+        return t.view.fallPlaying();
+    };
+    ASSERT_TRUE(runUntilFall());
+    ASSERT_TRUE(t.board.game().hasActiveDynamites());
+    t.view.finishFall();
+    EXPECT_FALSE(t.board.game().hasActiveDynamites()) << "set off inside the fall's end";
+    EXPECT_NE(t.controller->pendingState(), C::stEND_DELETE);
+
+    ASSERT_TRUE(runUntilFall()) << "the dynamite's blast makes a fall of its own";
+    t.view.finishFall();
+    EXPECT_EQ(t.controller->pendingState(), C::stEND_DELETE);
+    t.view.fallSeconds = 0;
+    t.run(3000);
+    EXPECT_TRUE(t.controller->gameIsWait());
+    EXPECT_TRUE(boardInvariants(t.board.game()));
+}
+
+// Fuses burn down at the end of a swap turn, not at the end of a booster turn; the start uses up
+// the first write of the board's barrels.
+TEST(TurnController, ASwapTurnBurnsTheFusesAndABoosterTurnDoesNot) {
+    Turns t(R"(
+        2 3 4 5
+        1 1 2 1
+        73 4 5 6
+    )",
+            {{"barrel_conf", {{"dencity", 100}, {"max", 0}, {"count", 0}, {"fuse", 5}}}});
+    auto fuse = [&] { return t.board.game().speck(t.board.game().getCell(2, 0)->speckId)->gameCounter(); };
+    ASSERT_EQ(fuse(), 5);
+    t.view.requestSwap(6, 7);
+    t.run(2000);
+    ASSERT_TRUE(t.controller->gameIsWait());
+    EXPECT_EQ(fuse(), 4);
+
+    t.view.requestBooster(t.board.number(0, 3), StaticData::BOOSTER_ID_HAMSTER);
+    t.run(2000);
+    ASSERT_TRUE(t.controller->gameIsWait());
+    EXPECT_EQ(fuse(), 4);
+    EXPECT_EQ(t.board.game().infoMoves()->movesCount(), 1) << "a booster takes no move";
+}
+
+// A later check that finds a move again voids the verdict of no moves.
+TEST(TurnController, ANoMovesLossGivesWayWhenALaterCheckFindsAMove) {
+    Turns t(kStuck, nlohmann::json::object(), /*ownGlobalClock=*/true);
+    ASSERT_TRUE(t.controller->noMovesLossPending());
+    platform::Clocks::manualGlobal().advanceMs(2000);
+    // A bomb beside a strip: swapping them is a move.
+    GameDataTestPeer::changeMaps(t.board.game(), 0, 0, 31);
+    GameDataTestPeer::changeMaps(t.board.game(), 0, 1, 22);
+    t.controller->setState(C::stNO_DELETE);
+    EXPECT_FALSE(t.controller->noMovesLossPending());
+    platform::Clocks::manualGlobal().advanceMs(10'000);
+    EXPECT_EQ(t.screen.noMovesLosses, 0);
 }
 
 TEST(TurnController, NothingRunsAfterDestroy) {
