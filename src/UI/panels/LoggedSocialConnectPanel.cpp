@@ -28,8 +28,8 @@ LoggedSocialConnectPanel::LoggedSocialConnectPanel() {
     _photo->setX(UserViewWithBoldFrame::SQUARE_SIZE / 2.f);
     _photo->setY(UserViewWithBoldFrame::SQUARE_SIZE / 2.f);
 
-    _name = addChild(std::make_unique<ProportionTextField>(NAME_WIDTH, NAME_HEIGHT, player ? player->fullName() : "",
-                                                           Fonts::CENTURY_BOLD, 22, 0xffffff, true));
+    _name = addChild(std::make_unique<ProportionTextField>(
+        NAME_WIDTH, NAME_HEIGHT, player ? player->fullName() : "", Fonts::CENTURY_BOLD, 22, 0xffffff, true));
     _name->setX(UserViewWithBoldFrame::SQUARE_SIZE + ROW_GAP);
     _name->setY((UserViewWithBoldFrame::SQUARE_SIZE - NAME_HEIGHT) / 2.f);
 
@@ -41,9 +41,9 @@ LoggedSocialConnectPanel::LoggedSocialConnectPanel() {
     }));
     _community->setY(row);
 
-    _logout = addChild(std::make_unique<BaseButton>(Language::getString("log_out"),
-                                                    [] { SNConnection::logout(&LoggedSocialConnectPanel::onLoggedOut); },
-                                                    Skin{SNConnection::platform()}));
+    _logout = addChild(std::make_unique<BaseButton>(
+        Language::getString("log_out"), [] { SNConnection::logout(&LoggedSocialConnectPanel::onLoggedOut); },
+        Skin{SNConnection::platform()}));
     _logout->setScale(BUTTON_SCALE);
     _logout->setX(_community->width() + ROW_GAP);
     _logout->setY(row);
@@ -58,7 +58,9 @@ void LoggedSocialConnectPanel::onLoggedOut() {
     WindowHelper::closeAll();
 }
 
-void LoggedSocialConnectPanel::destroyPanel() { dispose(); }
+void LoggedSocialConnectPanel::destroyPanel() {
+    dispose();
+}
 
 void LoggedSocialConnectPanel::onDispose() {
     if (_photo) _photo->destroyUserView();

@@ -8,10 +8,12 @@
 SocialConnectPanel::SocialConnectPanel(std::function<void()> callback) : _callback(std::move(callback)) {
     const auto stored = LocalConnection::loadData(LocalConnection::SOCIAL_NETWORK);
     const std::string sn = stored.is_string() ? stored.get<std::string>() : "";
-    if (sn == SNConnection::PLATFORM_FB || sn == SNConnection::PLATFORM_VK || sn == SNConnection::PLATFORM_OK) {
+    if (sn == SNConnection::PLATFORM_FB || sn == SNConnection::PLATFORM_VK ||
+        sn == SNConnection::PLATFORM_OK) {
         addButton(sn);
     } else {
-        for (const char* type : {SNConnection::PLATFORM_FB, SNConnection::PLATFORM_VK, SNConnection::PLATFORM_OK})
+        for (const char* type :
+             {SNConnection::PLATFORM_FB, SNConnection::PLATFORM_VK, SNConnection::PLATFORM_OK})
             addButton(type);
     }
     setScale(PANEL_SCALE);
@@ -28,7 +30,9 @@ void SocialConnectPanel::addButton(const std::string& type) {
     _buttons.push_back(addChild(std::move(button)));
 }
 
-void SocialConnectPanel::destroyPanel() { dispose(); }
+void SocialConnectPanel::destroyPanel() {
+    dispose();
+}
 
 void SocialConnectPanel::onDispose() {
     for (BaseSNButton* b : _buttons) b->destroyButton();

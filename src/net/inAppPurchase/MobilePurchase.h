@@ -20,7 +20,9 @@ class MobilePurchase {
     // Puts another purchase manager in place (a store of a test, a development store).
     static void setApi(std::unique_ptr<IPurchaseManager> api) { _api = std::move(api); }
     // The billing the next init uses (a development store, a scripted one); nullptr: none.
-    static void setBilling(std::shared_ptr<platform::IBillingExtension> billing) { _billing = std::move(billing); }
+    static void setBilling(std::shared_ptr<platform::IBillingExtension> billing) {
+        _billing = std::move(billing);
+    }
 
     // The store's public key (base64 RSA), handed to the billing service when it starts.
     static const std::string& publicKey() { return _publicKey; }

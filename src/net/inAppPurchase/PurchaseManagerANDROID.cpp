@@ -38,9 +38,8 @@ PurchaseManagerANDROID::PurchaseManagerANDROID(std::shared_ptr<platform::IBillin
         _ready = false;
     });
     l.onDetailsLoaded = _life.guard([this](const auto& d) { onDetailsLoaded(d); });
-    l.onDetailsFailed = _life.guard([](const std::string& e) {
-        AppLog::tr("[PurchaseManagerANDROID] item details failed:", e);
-    });
+    l.onDetailsFailed = _life.guard(
+        [](const std::string& e) { AppLog::tr("[PurchaseManagerANDROID] item details failed:", e); });
     l.onInventoryLoaded = _life.guard([this](const auto& o) { onInventoryLoaded(o); });
     l.onInventoryFailed = _life.guard([this](const std::string& e) { onInventoryFailed(e); });
     l.onPurchaseSucceeded = _life.guard([this](const auto& p) { onPurchaseSucceeded(p); });
@@ -162,8 +161,9 @@ void PurchaseManagerANDROID::credit(const platform::BillingPurchase& purchase) {
     }
     // The coins are those of the item the store sold, whichever pack was asked for.
     const auto& packs = StoreBuys::storeCoins();
-    const auto pack = std::find_if(packs.begin(), packs.end(),
-                                   [&](const StoreBuys::CoinPack& p) { return storeItemOf(p.id) == purchase.itemId; });
+    const auto pack = std::find_if(packs.begin(), packs.end(), [&](const StoreBuys::CoinPack& p) {
+        return storeItemOf(p.id) == purchase.itemId;
+    });
     if (pack == packs.end()) {
         AppLog::tr("[PurchaseManagerANDROID] the store sold", purchase.itemId, ", which is no coin pack");
         fail("unknown item");
@@ -179,16 +179,14 @@ void PurchaseManagerANDROID::credit(const platform::BillingPurchase& purchase) {
                          {"quantity", pack->coins()},
                          {"purchase_token", purchase.token},
                          {"signature", purchase.signature}};
-    ServerCommands::call(
-        Connection::CMD_PAYMENT_MOBILE_VERIFY, params,
-        _life.guard([this](const json&) {
-            if (!_pending) return;
-            Pending done = std::move(*_pending);
-            _pending.reset();
-            AppLog::tr("[PurchaseManagerANDROID] pack", done.pack.id, "credited");
-            if (done.onOk) done.onOk(done.pack);
-        }),
-        _life.guard([this] { fail("the game server refused the purchase"); }));
+    ServerCommands::call(Connection::CMD_PAYMENT_MOBILE_VERIFY, params, _life.guard([this](const json&) {
+        if (!_pending) return;
+        Pending done = std::move(*_pending);
+        _pending.reset();
+        AppLog::tr("[PurchaseManagerANDROID] pack", done.pack.id, "credited");
+        if (done.onOk) done.onOk(done.pack);
+    }),
+                         _life.guard([this] { fail("the game server refused the purchase"); }));
 }
 
 void PurchaseManagerANDROID::fail(const char* why) {
@@ -203,8 +201,7 @@ PurchaseManagerANDROID::PriceParts PurchaseManagerANDROID::splitPrice(std::strin
     const std::vector<size_t> starts = charStarts(text);
     if (starts.size() < 4) return {};
     const size_t cut = starts[starts.size() - 4];
-    return {std::string(text.substr(0, cut)),
-            std::string(text.substr(cut, starts[starts.size() - 1] - cut))};
+    return {std::string(text.substr(0, cut)), std::string(text.substr(cut, starts[starts.size() - 1] - cut))};
 }
 
 long long PurchaseManagerANDROID::amountOf(std::string_view price) {

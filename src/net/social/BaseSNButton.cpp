@@ -14,13 +14,16 @@
 
 BaseSNButton::BaseSNButton(std::string type, const std::string& label, OnSignedIn onSignedIn,
                            const std::optional<Skin>& skin, std::string hint, std::string clickSound)
-    : BaseButton(label, {}, skin ? skin : std::optional<Skin>(Skin{type}), std::move(hint), std::move(clickSound)),
+    : BaseButton(label, {}, skin ? skin : std::optional<Skin>(Skin{type}), std::move(hint),
+                 std::move(clickSound)),
       _type(std::move(type)),
       _onSignedIn(std::move(onSignedIn)) {
     if (labelField()) setLabelFormat({.font = std::string(Fonts::HELVETICA_FONT)});
 }
 
-void BaseSNButton::setProbeFactory(ProbeFactory factory) { _probeFactory = std::move(factory); }
+void BaseSNButton::setProbeFactory(ProbeFactory factory) {
+    _probeFactory = std::move(factory);
+}
 
 std::unique_ptr<platform::Reachability> BaseSNButton::newProbe() {
     if (_probeFactory) return _probeFactory();
@@ -43,9 +46,10 @@ void BaseSNButton::onStatus(bool reachable, bool silent) {
         AppLog::tr("[BaseSNButton] connect ::", _type, ":: the internet cannot be reached");
         SimpleLoaderView::hide(SN_LOGIN);
         if (!silent) {
-            MessageWindow::show(
-                Language::getString("internet_connect_message"), _life.guard([this] { startSignIn(false); }),
-                Language::getString("internet_connect_restart"), Language::getString("have_not_internet_title"));
+            MessageWindow::show(Language::getString("internet_connect_message"),
+                                _life.guard([this] { startSignIn(false); }),
+                                Language::getString("internet_connect_restart"),
+                                Language::getString("have_not_internet_title"));
         }
         return;
     }

@@ -21,10 +21,11 @@ class ISNConnection {
     virtual ~ISNConnection() = default;
 
     virtual void connect(Callback onLoaded, Callback onStartLoading, Callback onError) = 0;
-    virtual void sendRequest(const std::string& message, const IdList& ids, const std::string& type = "invite",
-                             OnAnswer onOk = {}, OnAnswer onFail = {}, Callback onCancel = {}) = 0;
-    virtual void sendNoticeOnWall(const nlohmann::json& message, const std::string& picture, OnAnswer onOk = {},
-                                  OnAnswer onFail = {}, Callback onCancel = {}) = 0;
+    virtual void sendRequest(const std::string& message, const IdList& ids,
+                             const std::string& type = "invite", OnAnswer onOk = {}, OnAnswer onFail = {},
+                             Callback onCancel = {}) = 0;
+    virtual void sendNoticeOnWall(const nlohmann::json& message, const std::string& picture,
+                                  OnAnswer onOk = {}, OnAnswer onFail = {}, Callback onCancel = {}) = 0;
 
     // Asked only by panels that no screen shows: no network does anything here, and nothing answers.
     virtual void changeStatus(const std::string&, OnAnswer, OnAnswer, Callback) {}

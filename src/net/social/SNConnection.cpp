@@ -56,9 +56,13 @@ bool SNConnection::isLoginedToRUSN() {
     return sn == PLATFORM_OK || sn == PLATFORM_VK;
 }
 
-User* SNConnection::player() { return Connection::shell().player(); }
+User* SNConnection::player() {
+    return Connection::shell().player();
+}
 
-void SNConnection::setFactory(Factory factory) { _factory = std::move(factory); }
+void SNConnection::setFactory(Factory factory) {
+    _factory = std::move(factory);
+}
 
 void SNConnection::armLoginListener() {
     if (_armLoginListener) _armLoginListener();

@@ -13,7 +13,9 @@ using nlohmann::json;
 using platform::VkSdk;
 
 namespace {
-std::string idText(const json& v) { return Friends::idOf(&v); }
+std::string idText(const json& v) {
+    return Friends::idOf(&v);
+}
 
 const json* responseOf(const json& answer) {
     if (!answer.is_object() || answer.contains("error")) return nullptr;
@@ -52,9 +54,13 @@ void VKConnection::onEvent(const VkSdk::Event& event) {
     // The message of an event may carry the token: only the kind is logged.
     AppLog::tr("[VKConnection] event ::", VkSdk::kindName(event.kind));
     switch (event.kind) {
-        case VkSdk::EventKind::InitSucceeded: authorize(); break;
+        case VkSdk::EventKind::InitSucceeded:
+            authorize();
+            break;
         case VkSdk::EventKind::InitFailed:
-        case VkSdk::EventKind::AccessDenied: fail(VkSdk::kindName(event.kind)); break;
+        case VkSdk::EventKind::AccessDenied:
+            fail(VkSdk::kindName(event.kind));
+            break;
         case VkSdk::EventKind::NewToken:
         case VkSdk::EventKind::TokenRenewed:
             // Only the token this sign-in asked for: a second one would load everything twice.
@@ -62,7 +68,8 @@ void VKConnection::onEvent(const VkSdk::Event& event) {
             break;
         case VkSdk::EventKind::TokenRestored:
         case VkSdk::EventKind::TokenExpired:
-        case VkSdk::EventKind::TokenAccepted: break;
+        case VkSdk::EventKind::TokenAccepted:
+            break;
     }
 }
 
@@ -72,7 +79,8 @@ void VKConnection::callApi(const std::string& method, json params, std::function
 }
 
 bool VKConnection::reauthorizeOn(const Error& error) {
-    if (error.kind != VkSdk::ErrorKind::ApiError || error.vkErrorCode != ERROR_AUTHORIZATION_FAILED) return false;
+    if (error.kind != VkSdk::ErrorKind::ApiError || error.vkErrorCode != ERROR_AUTHORIZATION_FAILED)
+        return false;
     AppLog::tr("[VKConnection] authorisation refused by the API, authorising again");
     authorize();
     return true;
@@ -142,7 +150,8 @@ void VKConnection::loadAppFriends(std::vector<std::string> ids, size_t from) {
             const json* r = responseOf(answer);
             if (!r || !r->is_array() || r->empty()) return loadInvitableFriends(0);
             for (const json& p : *r)
-                if (p.is_object() && !idText(p.value("id", json())).empty()) Friends::addAppFriend(friendOf(p));
+                if (p.is_object() && !idText(p.value("id", json())).empty())
+                    Friends::addAppFriend(friendOf(p));
             // The next batch starts after the ids asked for, not after the profiles that came back:
             // closed or deleted accounts drop out of an answer.
             loadAppFriends(std::move(ids), to);

@@ -22,9 +22,10 @@ class VKConnection : public ISNConnection {
     static inline std::string appId = "5005061";
     static inline const std::vector<std::string> SCOPES{"wall", "friends", "offline", "groups"};
     // Picture name -> the photo attachment in the game's group.
-    static inline std::map<std::string, std::string> wallPictures{{"320_320_post", "photo-91393296_364927290"},
-                                                                  {"320_320_level", "photo-91393296_364927291"},
-                                                                  {"320_320_point", "photo-91393296_364927292"}};
+    static inline std::map<std::string, std::string> wallPictures{
+        {"320_320_post", "photo-91393296_364927290"},
+        {"320_320_level", "photo-91393296_364927291"},
+        {"320_320_point", "photo-91393296_364927292"}};
     static inline std::string storePage = "https://play.google.com/store/apps/details?id=air.quorva.len";
 
     explicit VKConnection(std::shared_ptr<platform::VkSdk> sdk = platform::VkSdk::instance());
@@ -58,7 +59,8 @@ class VKConnection : public ISNConnection {
     // A refused authorisation makes the layer ask for a new one; true when it did.
     bool reauthorizeOn(const Error& error);
     void callApi(const std::string& method, nlohmann::json params,
-                 std::function<void(const nlohmann::json&)> onAnswer, std::function<void(const Error&)> onError);
+                 std::function<void(const nlohmann::json&)> onAnswer,
+                 std::function<void(const Error&)> onError);
 
     std::shared_ptr<platform::VkSdk> _sdk;
     Callback _onLoaded, _onStartLoading, _onError;

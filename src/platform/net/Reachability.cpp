@@ -6,9 +6,12 @@
 
 namespace platform {
 
-HttpReachability::HttpReachability(std::string url, long timeoutMs) : _url(std::move(url)), _timeoutMs(timeoutMs) {}
+HttpReachability::HttpReachability(std::string url, long timeoutMs)
+    : _url(std::move(url)), _timeoutMs(timeoutMs) {}
 
-HttpReachability::~HttpReachability() { stop(); }
+HttpReachability::~HttpReachability() {
+    stop();
+}
 
 void HttpReachability::start(OnStatus onStatus) {
     stop();

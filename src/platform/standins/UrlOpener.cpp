@@ -41,7 +41,9 @@ bool UrlOpener::open(const std::string& url) {
     return desktopOpen(url);
 }
 
-void UrlOpener::setOpener(Open fn) { opener() = std::move(fn); }
+void UrlOpener::setOpener(Open fn) {
+    opener() = std::move(fn);
+}
 
 void UrlOpener::record() {
     recordedUrls().clear();
@@ -51,7 +53,9 @@ void UrlOpener::record() {
     };
 }
 
-const std::vector<std::string>& UrlOpener::recorded() { return recordedUrls(); }
+const std::vector<std::string>& UrlOpener::recorded() {
+    return recordedUrls();
+}
 
 void UrlOpener::reset() {
     opener() = {};

@@ -8,9 +8,9 @@
 #include "UI/window/MessageWindow.h"
 #include "managers/Friends.h"
 #include "net/Connection.h"
-#include "net/social/PlayerShell.h"
 #include "net/LocalConnection.h"
 #include "net/social/BaseSNButton.h"
+#include "net/social/PlayerShell.h"
 #include "net/social/SNConnection.h"
 #include "netuser/User.h"
 #include "platform/net/Reachability.h"
@@ -55,7 +55,8 @@ class SocialConnectPanelTest : public WindowFixture {
                         {"sn_connecting_vk", "VK"},
                         {"sn_connecting_ok", "OK.ru"}});
         vk = std::make_shared<platform::ScriptedVkSdk>(
-            json{{"profile", {{"id", 77}, {"first_name", "Ann"}, {"last_name", "Lee"}, {"photo_100", "http://p/77"}}},
+            json{{"profile",
+                  {{"id", 77}, {"first_name", "Ann"}, {"last_name", "Lee"}, {"photo_100", "http://p/77"}}},
                  {"app_friends", {1}},
                  {"friends", {{{"id", 1}}, {{"id", 2}}}}});
         platform::VkSdk::setInstance(vk);
@@ -64,7 +65,8 @@ class SocialConnectPanelTest : public WindowFixture {
         auto s = std::make_shared<PlayerShell>();
         s->me = me.get();
         Connection::setShell(s);
-        subs.push_back(User::dispatcher().add(UserEvent::SOCIAL_CONNECT, [this](const UserEvent&) { ++connects; }));
+        subs.push_back(
+            User::dispatcher().add(UserEvent::SOCIAL_CONNECT, [this](const UserEvent&) { ++connects; }));
     }
     void TearDown() override {
         subs.clear();
@@ -122,7 +124,8 @@ TEST_F(SocialConnectPanelTest, TheStoredNetworkDecidesTheButtons) {
         // Top to bottom, each labelled for its network.
         for (size_t i = 1; i < panel->buttons().size(); ++i)
             EXPECT_GT(panel->buttons()[i]->y(), panel->buttons()[i - 1]->y());
-        EXPECT_EQ(panel->buttons()[0]->labelField()->text(), Language::getString("sn_connecting_" + t.buttons[0]));
+        EXPECT_EQ(panel->buttons()[0]->labelField()->text(),
+                  Language::getString("sn_connecting_" + t.buttons[0]));
         panel->destroyPanel();
     }
 }

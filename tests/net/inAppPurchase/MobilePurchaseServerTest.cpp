@@ -43,7 +43,8 @@ class MobilePurchaseServerTest : public ConnectionFixture {
         auto fail = std::make_shared<int>(0);
         for (const auto& p : StoreBuys::storeCoins())
             if (p.id == 4)
-                MobilePurchase::api()->buy(p, [ok](const StoreBuys::CoinPack&) { ++*ok; }, [fail] { ++*fail; }, {});
+                MobilePurchase::api()->buy(
+                    p, [ok](const StoreBuys::CoinPack&) { ++*ok; }, [fail] { ++*fail; }, {});
         EXPECT_TRUE(pumpUntil([&] { return *ok + *fail > 0; }));
         pumpFor(30);
         return {*ok, *fail};

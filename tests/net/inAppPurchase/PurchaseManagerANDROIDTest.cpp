@@ -130,7 +130,8 @@ TEST_F(PurchaseManagerTest, StartAsksForTheFiveItemsAndPutsTheirPricesIntoThePac
     for (int i = 0; i < 4; ++i) tick();
 
     EXPECT_EQ(billing->calls,
-              (std::vector<std::string>{"start KEY", "details coins_1,coins_2,coins_3,coins_4,coins_5", "inventory"}));
+              (std::vector<std::string>{"start KEY", "details coins_1,coins_2,coins_3,coins_4,coins_5",
+                                        "inventory"}));
     EXPECT_TRUE(MobilePurchase::productsLoaded());
     EXPECT_EQ(shopLoaded, 1);
     EXPECT_EQ(packOf(2).price, "59,00 ");
@@ -306,7 +307,8 @@ TEST_F(PurchaseManagerTest, InitInTheRunningGameMakesBuysFailCleanly) {
     ASSERT_NE(MobilePurchase::api(), nullptr);
     EXPECT_FALSE(MobilePurchase::productsLoaded());
     int fails = 0;
-    MobilePurchase::api()->buy(packOf(2), [](const StoreBuys::CoinPack&) { FAIL(); }, [&] { ++fails; }, {});
+    MobilePurchase::api()->buy(
+        packOf(2), [](const StoreBuys::CoinPack&) { FAIL(); }, [&] { ++fails; }, {});
     for (int i = 0; i < 3; ++i) tick();
     EXPECT_EQ(fails, 1);
     EXPECT_TRUE(server->calls.empty());

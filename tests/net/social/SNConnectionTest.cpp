@@ -34,8 +34,9 @@ TEST_F(SNConnectionTest, CommunityPageAndLikeTaskFollowTheNetwork) {
         int likeTask;
     };
     SNConnection::setFactory([](const std::string&) { return std::make_shared<VKConnection>(); });
-    for (const Case& t : {Case{"vk", "https://vk.com/quorva_len", 2}, Case{"ok", "https://ok.ru/group/quorva_len", 4},
-                          Case{"fb", "https://www.facebook.com/quorva_len", 1}, Case{"no", "", 0}}) {
+    for (const Case& t :
+         {Case{"vk", "https://vk.com/quorva_len", 2}, Case{"ok", "https://ok.ru/group/quorva_len", 4},
+          Case{"fb", "https://www.facebook.com/quorva_len", 1}, Case{"no", "", 0}}) {
         SNConnection::create(t.code);
         EXPECT_EQ(SNConnection::funPage(), t.page) << t.code;
         EXPECT_EQ(SNConnection::likeTaskID(), t.likeTask) << t.code;

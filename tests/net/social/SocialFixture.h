@@ -5,8 +5,8 @@
 
 #include "managers/Friends.h"
 #include "net/Connection.h"
-#include "net/social/PlayerShell.h"
 #include "net/LocalConnection.h"
+#include "net/social/PlayerShell.h"
 #include "net/social/SNConnection.h"
 #include "netuser/PlayerDataFixture.h"
 #include "platform/standins/vk/ScriptedVkSdk.h"
@@ -40,8 +40,12 @@ class SocialFixture : public PlayerDataFixture {
     }
 
     virtual nlohmann::json fixture() const {
-        return {{"profile", {{"id", 77}, {"first_name", "Ann"}, {"last_name", "Lee"}, {"photo_100", "http://p/77"},
-                             {"sex", 1}}},
+        return {{"profile",
+                 {{"id", 77},
+                  {"first_name", "Ann"},
+                  {"last_name", "Lee"},
+                  {"photo_100", "http://p/77"},
+                  {"sex", 1}}},
                 {"app_friends", {1, 2}},
                 {"friends", {profile(1), profile(2), profile(3)}}};
     }

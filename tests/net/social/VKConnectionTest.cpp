@@ -31,11 +31,13 @@ TEST_F(VKConnectionTest, SignInRunsTheCallsInOrderAndFillsThePlayerAndBothLists)
     EXPECT_TRUE(connector->isLoaded());
     EXPECT_EQ(vk->appId(), VKConnection::appId);
     EXPECT_EQ(vk->scopes(), (std::vector<std::string>{"wall", "friends", "offline", "groups"}));
-    EXPECT_EQ(methods(), (std::vector<std::string>{"users.get", "friends.getAppUsers", "users.get", "friends.get"}));
+    EXPECT_EQ(methods(),
+              (std::vector<std::string>{"users.get", "friends.getAppUsers", "users.get", "friends.get"}));
     const auto& c = vk->calls();
     EXPECT_EQ(c[0].params, (json{{"fields", "photo_100,sex"}}));
     EXPECT_EQ(c[2].params, (json{{"user_ids", "1,2"}, {"fields", "uid,first_name,last_name,photo_100,sex"}}));
-    EXPECT_EQ(c[3].params, (json{{"count", 5000}, {"offset", 0}, {"fields", "photo_100,sex"}, {"user_id", "77"}}));
+    EXPECT_EQ(c[3].params,
+              (json{{"count", 5000}, {"offset", 0}, {"fields", "photo_100,sex"}, {"user_id", "77"}}));
 
     EXPECT_EQ(player->userId(), "77");
     EXPECT_EQ(player->fullName(), "Ann Lee");
@@ -68,9 +70,9 @@ TEST_F(VKConnectionTest, AppFriendsComeInBatchesOfAThousandIds) {
                           Case{2500, {"1..1000", "1001..2000", "2001..2500"}}}) {
         SCOPED_TRACE(t.appFriends);
         Friends::reset();
-        vk = std::make_shared<platform::ScriptedVkSdk>(
-            json{{"profile", profile(9'000'000)}, {"app_friends", ids(1, t.appFriends)},
-                 {"friends", profiles(1, t.appFriends)}});
+        vk = std::make_shared<platform::ScriptedVkSdk>(json{{"profile", profile(9'000'000)},
+                                                            {"app_friends", ids(1, t.appFriends)},
+                                                            {"friends", profiles(1, t.appFriends)}});
         signIn();
         std::vector<std::string> batches;
         for (const auto& c : vk->callsOf("users.get")) {
@@ -97,8 +99,8 @@ TEST_F(VKConnectionTest, AShortBatchInTheMiddleDoesNotSkipTheIdsAfterIt) {
 }
 
 TEST_F(VKConnectionTest, AllFriendsComeInPagesUntilAShortOne) {
-    vk = std::make_shared<platform::ScriptedVkSdk>(
-        json{{"profile", profile(9'000'000)}, {"app_friends", json::array()}, {"friends", profiles(1, 10'001)}});
+    vk = std::make_shared<platform::ScriptedVkSdk>(json{
+        {"profile", profile(9'000'000)}, {"app_friends", json::array()}, {"friends", profiles(1, 10'001)}});
     signIn();
     std::vector<int> offsets;
     for (const auto& c : vk->callsOf("friends.get")) offsets.push_back(c.params["offset"]);
@@ -196,12 +198,14 @@ TEST_F(VKConnectionTest, RequestsAndPostsEndInExactlyOneCallback) {
     };
     const VkSdk::Error code5{VkSdk::ErrorKind::ApiError, 5, "auth"};
     for (const Case& t : {Case{"answer", [] {}, "ok"},
-                          Case{"error answer", [&] {
+                          Case{"error answer",
+                               [&] {
                                    vk->queueAnswer("apps.sendRequest", {{"error", 1}});
                                    vk->queueAnswer("wall.post", {{"error", 1}});
                                },
                                "fail"},
-                          Case{"code 5", [&] {
+                          Case{"code 5",
+                               [&] {
                                    vk->queueError("apps.sendRequest", code5);
                                    vk->queueError("wall.post", code5);
                                },
@@ -214,7 +218,8 @@ TEST_F(VKConnectionTest, RequestsAndPostsEndInExactlyOneCallback) {
             auto fail = [&](const json&) { ends.push_back("fail"); };
             auto cancel = [&] { ends.push_back("cancel"); };
             if (post)
-                connector->sendNoticeOnWall({{"name", "win_level_posting_text"}}, "320_320_level", ok, fail, cancel);
+                connector->sendNoticeOnWall({{"name", "win_level_posting_text"}}, "320_320_level", ok, fail,
+                                            cancel);
             else
                 connector->sendRequest("m", {"1"}, "invite", ok, fail, cancel);
             settle();
@@ -222,9 +227,10 @@ TEST_F(VKConnectionTest, RequestsAndPostsEndInExactlyOneCallback) {
         }
     }
     const auto posts = vk->callsOf("wall.post");
-    EXPECT_EQ(posts[0].params, (json{{"message", "win_level_posting_text"},
-                                     {"attachments", VKConnection::wallPictures["320_320_level"] + "," +
-                                                         VKConnection::storePage}}));
+    EXPECT_EQ(
+        posts[0].params,
+        (json{{"message", "win_level_posting_text"},
+              {"attachments", VKConnection::wallPictures["320_320_level"] + "," + VKConnection::storePage}}));
     // Code 5 asked for a new authorisation each time; the signed-in state did not change.
     EXPECT_EQ(vk->authorizeCount(), 3);
     EXPECT_TRUE(connector->isLoaded());

@@ -88,19 +88,19 @@ bool FakeBilling::answerPurchase(Outcome outcome) {
 void FakeBilling::finishPurchase(const std::string& itemId, Outcome outcome) {
     _openPurchase.clear();
     switch (outcome) {
-    case Outcome::Ok: {
-        BillingPurchase p{itemId, "purchase-token-" + itemId + "-" + std::to_string(++_serial),
-                          "signature-" + std::to_string(_serial)};
-        owned.insert(owned.begin(), p);
-        if (_listener.onPurchaseSucceeded) _listener.onPurchaseSucceeded(owned);
-        break;
-    }
-    case Outcome::Cancel:
-        if (_listener.onPurchaseFailed) _listener.onPurchaseFailed(CANCELED);
-        break;
-    case Outcome::Fail:
-        if (_listener.onPurchaseFailed) _listener.onPurchaseFailed(purchaseError);
-        break;
+        case Outcome::Ok: {
+            BillingPurchase p{itemId, "purchase-token-" + itemId + "-" + std::to_string(++_serial),
+                              "signature-" + std::to_string(_serial)};
+            owned.insert(owned.begin(), p);
+            if (_listener.onPurchaseSucceeded) _listener.onPurchaseSucceeded(owned);
+            break;
+        }
+        case Outcome::Cancel:
+            if (_listener.onPurchaseFailed) _listener.onPurchaseFailed(CANCELED);
+            break;
+        case Outcome::Fail:
+            if (_listener.onPurchaseFailed) _listener.onPurchaseFailed(purchaseError);
+            break;
     }
 }
 

@@ -23,7 +23,8 @@ const json& listOf(const json& fixture, const char* key) {
 }
 }  // namespace
 
-ScriptedVkSdk::ScriptedVkSdk(json fixture) : _fixture(fixture.is_object() ? std::move(fixture) : json::object()) {}
+ScriptedVkSdk::ScriptedVkSdk(json fixture)
+    : _fixture(fixture.is_object() ? std::move(fixture) : json::object()) {}
 
 std::shared_ptr<ScriptedVkSdk> ScriptedVkSdk::fromFile(const std::string& path, std::string* error) {
     std::ifstream in(path);
@@ -43,7 +44,9 @@ void ScriptedVkSdk::queueError(const std::string& method, Error error) {
     _scripted[method].emplace_back(std::move(error));
 }
 
-void ScriptedVkSdk::later(std::function<void()> fn) { Clocks::runtime().afterMs(0, _life.guard(std::move(fn))); }
+void ScriptedVkSdk::later(std::function<void()> fn) {
+    Clocks::runtime().afterMs(0, _life.guard(std::move(fn)));
+}
 
 void ScriptedVkSdk::emit(EventKind kind, std::string message) {
     later([this, kind, message = std::move(message)] { emitNow(Event{kind, message}); });
@@ -90,7 +93,8 @@ void ScriptedVkSdk::api(const std::string& method, const json& params, OnAnswer 
 
 json ScriptedVkSdk::fixtureAnswer(const std::string& method, const json& params) const {
     if (method == "users.get") {
-        if (!params.contains("user_ids")) return {{"response", json::array({_fixture.value("profile", json::object())})}};
+        if (!params.contains("user_ids"))
+            return {{"response", json::array({_fixture.value("profile", json::object())})}};
         std::set<std::string> wanted;
         std::stringstream ids(params["user_ids"].is_string() ? params["user_ids"].get<std::string>() : "");
         for (std::string id; std::getline(ids, id, ',');) wanted.insert(id);

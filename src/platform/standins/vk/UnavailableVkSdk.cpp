@@ -8,9 +8,13 @@ void UnavailableVkSdk::emit(EventKind kind) {
     }));
 }
 
-void UnavailableVkSdk::init(const std::string&) { emit(EventKind::InitFailed); }
+void UnavailableVkSdk::init(const std::string&) {
+    emit(EventKind::InitFailed);
+}
 
-void UnavailableVkSdk::authorize(const std::vector<std::string>&) { emit(EventKind::AccessDenied); }
+void UnavailableVkSdk::authorize(const std::vector<std::string>&) {
+    emit(EventKind::AccessDenied);
+}
 
 void UnavailableVkSdk::api(const std::string&, const nlohmann::json&, OnAnswer, OnError onError) {
     Clocks::runtime().afterMs(0, _life.guard([onError = std::move(onError)] {

@@ -17,27 +17,40 @@ std::shared_ptr<VkSdk> VkSdk::instance() {
     return s;
 }
 
-void VkSdk::setInstance(std::shared_ptr<VkSdk> sdk) { slot() = std::move(sdk); }
+void VkSdk::setInstance(std::shared_ptr<VkSdk> sdk) {
+    slot() = std::move(sdk);
+}
 
 const char* VkSdk::kindName(EventKind kind) {
     switch (kind) {
-        case EventKind::InitSucceeded: return "init_succeeded";
-        case EventKind::InitFailed: return "init_failed";
-        case EventKind::NewToken: return "new_token";
-        case EventKind::TokenRenewed: return "token_renewed";
-        case EventKind::AccessDenied: return "access_denied";
-        case EventKind::TokenRestored: return "token_restored";
-        case EventKind::TokenExpired: return "token_expired";
-        case EventKind::TokenAccepted: return "token_accepted";
+        case EventKind::InitSucceeded:
+            return "init_succeeded";
+        case EventKind::InitFailed:
+            return "init_failed";
+        case EventKind::NewToken:
+            return "new_token";
+        case EventKind::TokenRenewed:
+            return "token_renewed";
+        case EventKind::AccessDenied:
+            return "access_denied";
+        case EventKind::TokenRestored:
+            return "token_restored";
+        case EventKind::TokenExpired:
+            return "token_expired";
+        case EventKind::TokenAccepted:
+            return "token_accepted";
     }
     return "unknown";
 }
 
 const char* VkSdk::kindName(ErrorKind kind) {
     switch (kind) {
-        case ErrorKind::ApiError: return "vk_api_error";
-        case ErrorKind::HttpFailed: return "http_request_failed";
-        case ErrorKind::Other: return "other";
+        case ErrorKind::ApiError:
+            return "vk_api_error";
+        case ErrorKind::HttpFailed:
+            return "http_request_failed";
+        case ErrorKind::Other:
+            return "other";
     }
     return "unknown";
 }
