@@ -7,8 +7,10 @@
 
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/elements/SpeckData.h"
+#include "logicGame/event/SpeckEvent.h"
 #include "logicGame/view/IFieldPanel.h"
 #include "logicGame/view/ViewFixture.h"
+#include "logicGame/view/elements/VSpeck.h"
 #include "platform/display/MovieClip.h"
 #include "support/Pictures.h"
 
@@ -93,6 +95,43 @@ class TestField : public IFieldPanel {
     GameData* _model;
 };
 
+// The same with a piece view for every piece of the model, new pieces included, each following its
+// piece's events as the board view routes them.
+class PieceField : public TestField {
+  public:
+    PieceField(platform::Stage& stage, GameData& model) : TestField(stage, model) {
+        _added = model.logicEvents().add(LogicGameEvent::EVENT_SPECK_ADD,
+                                         [this](const LogicGameEvent& e) { addPiece(e.data()); });
+        for (int id = 0; id < model.lengthListSpeak(); ++id) addPiece(id);
+    }
+    ~PieceField() override {
+        _routes.clear();
+        _added.reset();
+        for (VSpeck* p : pieces)
+            if (p) p->destroySpeck();
+    }
+
+    VSpeck& piece(int id) { return *pieces[size_t(id)]; }
+    // The piece standing on cell (i, j).
+    VSpeck& at(int i, int j) { return piece(_model->getCell(i, j)->speckId); }
+
+  private:
+    void addPiece(int id) {
+        SpeckData* speck = _model->speck(id);
+        if (!speck) return;
+        if (size_t(id) >= pieces.size()) pieces.resize(size_t(id) + 1, nullptr);
+        pieces[size_t(id)] = layer->addChild(std::make_unique<VSpeck>(*speck));
+        pieces[size_t(id)]->putOnPlacePromptly();
+        if (SpeckData::Dispatcher* d = SpeckData::dispatcher())
+            _routes.push_back(d->add(id, [this, id](const SpeckEvent& e) {
+                if (VSpeck* p = getSpeckById(id)) p->onUpdate(e);
+            }));
+    }
+
+    platform::Subscription _added;
+    std::vector<platform::Subscription> _routes;
+};
+
 // A stage with a level host that has the panels, and small stand-ins for the pieces' pictures: plain
 // squares for every texture and an atlas of CLIP_FRAMES frames for every clip, so that a clip at 24
 // frames per second plays for CLIP_FRAMES / 24 s.
@@ -172,11 +211,12 @@ class PieceFixture : public ViewFixture {
         field.reset();
         board.reset();
         board = std::make_unique<ViewBoard>(grid, 6, std::move(extra));
-        field = std::make_unique<TestField>(stage(), board->game());
+        field = std::make_unique<PieceField>(stage(), board->game());
     }
     GameData& game() { return board->game(); }
     SpeckData& speck(int i, int j) { return *game().speck(game().getCell(i, j)->speckId); }
     int number(int i, int j) { return board->number(i, j); }
+    VSpeck& view(int i, int j) { return field->at(i, j); }
     // A mark on the centre of cell (i, j), where a piece view would stand.
     platform::DisplayObject* centreOf(int i, int j) {
         auto* m = field->layer->addChild(std::make_unique<platform::DisplayObjectContainer>());
@@ -204,5 +244,5 @@ class PieceFixture : public ViewFixture {
 
     PieceHost* panels = nullptr;
     std::unique_ptr<ViewBoard> board;
-    std::unique_ptr<TestField> field;
+    std::unique_ptr<PieceField> field;
 };
