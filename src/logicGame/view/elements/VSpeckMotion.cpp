@@ -518,20 +518,21 @@ void VSpeck::startHelpAnimation() {
         _helpStar = addChild(std::move(_imgHelpAnim));
         _helpStar->setAlpha(0);
     }
+    // Every frame the star turns a little and fades in (while the image grows) or out.
+    auto twinkle = [this](float alphaStep) {
+        return [this, alphaStep] {
+            if (!_helpStar) return;
+            _helpStar->setRotation(_helpStar->rotation() + 0.04f);
+            const float a = _helpStar->alpha();
+            if (alphaStep > 0 ? a < 1 : a > 0) _helpStar->setAlpha(a + alphaStep);
+        };
+    };
     auto grow = clock->tween(_img, HINT_TIME, platform::Transitions::easeInBounce);
     grow->scaleTo(1.2f);
-    grow->onUpdate = [this] {
-        if (!_helpStar) return;
-        _helpStar->setRotation(_helpStar->rotation() + 0.04f);
-        if (_helpStar->alpha() < 1) _helpStar->setAlpha(_helpStar->alpha() + 0.05f);
-    };
+    grow->onUpdate = twinkle(0.05f);
     auto shrink = std::make_shared<Tween>(_img, HINT_TIME, platform::Transitions::easeOutBounce);
     shrink->scaleTo(1);
-    shrink->onUpdate = [this] {
-        if (!_helpStar) return;
-        _helpStar->setRotation(_helpStar->rotation() + 0.04f);
-        if (_helpStar->alpha() > 0) _helpStar->setAlpha(_helpStar->alpha() - 0.05f);
-    };
+    shrink->onUpdate = twinkle(-0.05f);
     shrink->onComplete = [this] { endHint(); };
     grow->nextTween = std::move(shrink);
     _twHelpAnim = std::move(grow);
