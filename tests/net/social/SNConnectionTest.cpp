@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "net/social/FBConnection.h"
 #include "net/social/SocialFixture.h"
 #include "net/social/VKConnection.h"
 
@@ -20,6 +21,8 @@ TEST_F(SNConnectionTest, CreateMakesAConnectorOnlyForANetwork) {
         EXPECT_NE(SNConnection::snApi(), nullptr) << code;
         EXPECT_NE(SNConnection::snApi(), vkApi) << code;
     }
+    SNConnection::create("fb");
+    EXPECT_NE(std::dynamic_pointer_cast<FBConnection>(SNConnection::snApi()), nullptr);
     const auto last = SNConnection::snApi();
     SNConnection::create("no");
     EXPECT_TRUE(SNConnection::isNO());
@@ -58,8 +61,9 @@ TEST_F(SNConnectionTest, ASignInThroughTheFacadeIsLogginedUntilLogout) {
     EXPECT_EQ(vk->logoutCount(), 1);
 }
 
-TEST_F(SNConnectionTest, WithoutAVkLayerASignInFailsCleanly) {
+TEST_F(SNConnectionTest, WithoutTheDeviceLayersASignInFailsCleanly) {
     platform::VkSdk::setInstance(nullptr);
+    platform::SocialSdk::setInstance(nullptr);
     for (const char* code : {"vk", "ok", "fb"}) {
         SNConnection::create(code);
         std::vector<std::string> calls;

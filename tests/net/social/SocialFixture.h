@@ -9,10 +9,11 @@
 #include "net/social/PlayerShell.h"
 #include "net/social/SNConnection.h"
 #include "netuser/PlayerDataFixture.h"
+#include "platform/standins/facebook/ScriptedSocialSdk.h"
 #include "platform/standins/vk/ScriptedVkSdk.h"
 
-// No network in use, empty friend lists, an in-memory device store, a scripted VK layer and a fresh
-// player record that the client shell hands to the connectors.
+// No network in use, empty friend lists, an in-memory device store, scripted VK and social sharing
+// layers and a fresh player record that the client shell hands to the connectors.
 class SocialFixture : public PlayerDataFixture {
   protected:
     void SetUp() override {
@@ -22,6 +23,8 @@ class SocialFixture : public PlayerDataFixture {
         Friends::reset();
         vk = std::make_shared<platform::ScriptedVkSdk>(fixture());
         platform::VkSdk::setInstance(vk);
+        fb = std::make_shared<platform::ScriptedSocialSdk>(fbFixture());
+        platform::SocialSdk::setInstance(fb);
         player = std::make_unique<User>();
         auto s = std::make_shared<PlayerShell>();
         s->me = player.get();
@@ -32,9 +35,11 @@ class SocialFixture : public PlayerDataFixture {
         SNConnection::setLoginListenerArm({});
         Friends::reset();
         platform::VkSdk::setInstance(nullptr);
+        platform::SocialSdk::setInstance(nullptr);
         Connection::setShell(nullptr);
         player.reset();
         vk.reset();
+        fb.reset();
         LocalConnection::reset();
         PlayerDataFixture::TearDown();
     }
@@ -48,6 +53,13 @@ class SocialFixture : public PlayerDataFixture {
                   {"sex", 1}}},
                 {"app_friends", {1, 2}},
                 {"friends", {profile(1), profile(2), profile(3)}}};
+    }
+    // Facebook profiles carry their photo inside `picture`.
+    static nlohmann::json fbFixture() {
+        return {{"profile", {{"id", "77"}, {"first_name", "Ann"}, {"last_name", "Lee"},
+                             {"picture", {{"data", {{"url", "http://p/77"}}}}}, {"locale", "en_GB"}}},
+                {"app_friends", {profile(1), profile(2)}},
+                {"invitable_friends", {profile(3), profile(4)}}};
     }
     static nlohmann::json profile(int id) {
         return {{"id", id}, {"first_name", "F" + std::to_string(id)}, {"last_name", "L"}, {"sex", 2}};
@@ -76,5 +88,6 @@ class SocialFixture : public PlayerDataFixture {
     }
 
     std::shared_ptr<platform::ScriptedVkSdk> vk;
+    std::shared_ptr<platform::ScriptedSocialSdk> fb;
     std::unique_ptr<User> player;
 };
