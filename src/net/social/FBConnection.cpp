@@ -80,13 +80,6 @@ void FBConnection::onEvent(const Event& event) {
         case Kind::DialogFinished:
         case Kind::DialogCancelled:
         case Kind::DialogFailed: return onDialogEvent(event);
-        case Kind::SignedOut: {
-            if (_logouts.empty()) return;
-            auto callback = std::move(_logouts.front());
-            _logouts.pop_front();
-            if (callback) callback();
-            return;
-        }
         default: return onSignInEvent(event);
     }
 }
@@ -206,7 +199,17 @@ void FBConnection::sendNoticeOnWall(const json& message, const std::string& pict
 }
 
 void FBConnection::logout(Callback callback) {
-    listen();
-    _logouts.push_back(std::move(callback));
-    _sdk->signOut();
+    // The facade lets go of the connector as it signs out: the sign-out's listener lives in the
+    // layer, not in this connector, so the callback still comes.
+    _eventOwner = nullptr;
+    _step = Step::Idle;
+    _onLoaded = _onStartLoading = _onError = {};
+    SocialSdk* sdk = _sdk.get();
+    sdk->setEventHandler([sdk, callback = std::move(callback)](const Event& e) mutable {
+        if (e.kind != Kind::SignedOut) return;
+        auto done = std::move(callback);
+        sdk->setEventHandler({});  // destroys this listener: nothing of it is used after
+        if (done) done();
+    });
+    sdk->signOut();
 }

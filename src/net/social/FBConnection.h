@@ -66,7 +66,6 @@ class FBConnection : public ISNConnection {
     bool _loaded = false;
     // The open dialogs, oldest first: the layer shows one at a time and answers them in order.
     std::deque<Dialog> _dialogs;
-    std::deque<Callback> _logouts;
     platform::LifeToken _life;
 
     static inline FBConnection* _eventOwner = nullptr;

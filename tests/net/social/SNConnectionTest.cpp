@@ -61,6 +61,19 @@ TEST_F(SNConnectionTest, ASignInThroughTheFacadeIsLogginedUntilLogout) {
     EXPECT_EQ(vk->logoutCount(), 1);
 }
 
+TEST_F(SNConnectionTest, AFacebookLogoutCallsBackAfterTheFacadeDropsTheConnector) {
+    SNConnection::create("fb");
+    SNConnection::snApi()->connect({}, {}, {});
+    settle();
+    int done = 0;
+    SNConnection::logout([&] { ++done; });
+    EXPECT_EQ(SNConnection::snApi(), nullptr);
+    settle();
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(fb->isSignedIn());
+    EXPECT_FALSE(fb->hasEventHandler());
+}
+
 TEST_F(SNConnectionTest, WithoutTheDeviceLayersASignInFailsCleanly) {
     platform::VkSdk::setInstance(nullptr);
     platform::SocialSdk::setInstance(nullptr);
