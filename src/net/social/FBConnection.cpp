@@ -79,8 +79,10 @@ void FBConnection::onEvent(const Event& event) {
     switch (event.kind) {
         case Kind::DialogFinished:
         case Kind::DialogCancelled:
-        case Kind::DialogFailed: return onDialogEvent(event);
-        default: return onSignInEvent(event);
+        case Kind::DialogFailed:
+            return onDialogEvent(event);
+        default:
+            return onSignInEvent(event);
     }
 }
 
@@ -111,17 +113,20 @@ void FBConnection::onSignInEvent(const Event& event) {
         case Kind::FriendsFailed:
             if (_step != Step::AppFriends) break;
             if (event.kind == Kind::FriendsAnswer)
-                eachFriend(event.data, [](std::shared_ptr<Friend> f) { Friends::addAppFriend(std::move(f)); });
+                eachFriend(event.data,
+                           [](std::shared_ptr<Friend> f) { Friends::addAppFriend(std::move(f)); });
             loadInvitableFriends();
             break;
         case Kind::GraphAnswer:
         case Kind::GraphFailed:
             if (_step != Step::InvitableFriends) break;
             if (event.kind == Kind::GraphAnswer)
-                eachFriend(event.data, [](std::shared_ptr<Friend> f) { Friends::addInvitableFriend(std::move(f)); });
+                eachFriend(event.data,
+                           [](std::shared_ptr<Friend> f) { Friends::addInvitableFriend(std::move(f)); });
             finish();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -172,12 +177,13 @@ void FBConnection::onDialogEvent(const Event& event) {
     }
 }
 
-void FBConnection::sendRequest(const std::string& message, const IdList& ids, const std::string&, OnAnswer onOk,
-                               OnAnswer onFail, Callback onCancel) {
+void FBConnection::sendRequest(const std::string& message, const IdList& ids, const std::string&,
+                               OnAnswer onOk, OnAnswer onFail, Callback onCancel) {
     std::string to;
     for (size_t i = 0; i < ids.size() && i < MAX_RECIPIENTS; ++i) to += (i ? "," : "") + ids[i];
     if (ids.size() > MAX_RECIPIENTS)
-        AppLog::tr("[FBConnection] sendRequest :: only the first", MAX_RECIPIENTS, "of", ids.size(), "recipients");
+        AppLog::tr("[FBConnection] sendRequest :: only the first", MAX_RECIPIENTS, "of", ids.size(),
+                   "recipients");
     listen();
     _dialogs.push_back(Dialog{std::move(onOk), std::move(onFail), std::move(onCancel)});
     _sdk->requestDialog(message, Language::getString("app_name"), to);

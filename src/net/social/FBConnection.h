@@ -18,8 +18,10 @@ class FBConnection : public ISNConnection {
     static inline const std::vector<std::string> PROFILE_FIELDS{
         "first_name", "last_name", "picture.width(100).height(100)", "locale", "gender", "currency", "name",
         "link",       "age_range"};
-    static constexpr const char* APP_FRIEND_FIELDS = "id, first_name, last_name,picture.width(100).height(100)";
-    static constexpr const char* INVITABLE_FIELDS = "id, first_name, last_name, picture.width(100).height(100)";
+    static constexpr const char* APP_FRIEND_FIELDS =
+        "id, first_name, last_name,picture.width(100).height(100)";
+    static constexpr const char* INVITABLE_FIELDS =
+        "id, first_name, last_name, picture.width(100).height(100)";
     static constexpr const char* INVITABLE_PATH = "/me/invitable_friends";
 
     // Settings.

@@ -55,11 +55,11 @@ TEST_F(FBConnectionTest, SignInAsksInOrderAndFillsThePlayerAndBothLists) {
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "loaded"}));
     EXPECT_TRUE(connector->isLoaded());
     EXPECT_EQ(fb->appId(), FBConnection::appId);
-    EXPECT_EQ(names(), (std::vector<std::string>{"create", "init", "signIn", "requestProfile", "requestFriends",
-                                                 "graphGet"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"create", "init", "signIn", "requestProfile",
+                                                 "requestFriends", "graphGet"}));
     EXPECT_EQ(fb->callsOf("requestProfile")[0].params,
-              (json{"first_name", "last_name", "picture.width(100).height(100)", "locale", "gender", "currency",
-                    "name", "link", "age_range"}));
+              (json{"first_name", "last_name", "picture.width(100).height(100)", "locale", "gender",
+                    "currency", "name", "link", "age_range"}));
     EXPECT_EQ(fb->callsOf("requestFriends")[0].params,
               (json{{"fields", "id, first_name, last_name,picture.width(100).height(100)"}}));
     EXPECT_EQ(fb->callsOf("graphGet")[0].params,
@@ -94,13 +94,30 @@ TEST_F(FBConnectionTest, EveryRefusedSignInEndsInOneErrorAndLoadsNothing) {
     const std::vector<Case> cases{
         {"layer not supported", [](auto& s) { s.setSupported(false); }, {"error"}, false},
         {"Facebook not supported", [](auto& s) { s.setFacebookSupported(false); }, {"error"}, false},
-        {"sign-in cancelled", [](auto& s) { s.queueEvent("signIn", {Kind::SignInCancelled, {}}); }, {"error"}, false},
-        {"sign-in failed", [](auto& s) { s.queueEvent("signIn", {Kind::SignInFailed, {}}); }, {"error"}, false},
-        {"profile failed", [](auto& s) { s.queueEvent("requestProfile", {Kind::ProfileFailed, {}}); },
-         {"start", "error"}, true},
+        {"sign-in cancelled",
+         [](auto& s) {
+             s.queueEvent("signIn", {Kind::SignInCancelled, {}});
+         },
+         {"error"},
+         false},
+        {"sign-in failed",
+         [](auto& s) {
+             s.queueEvent("signIn", {Kind::SignInFailed, {}});
+         },
+         {"error"},
+         false},
+        {"profile failed",
+         [](auto& s) {
+             s.queueEvent("requestProfile", {Kind::ProfileFailed, {}});
+         },
+         {"start", "error"},
+         true},
         {"profile without id",
-         [](auto& s) { s.queueEvent("requestProfile", {Kind::ProfileAnswer, {{"first_name", "X"}}}); },
-         {"start", "error"}, true},
+         [](auto& s) {
+             s.queueEvent("requestProfile", {Kind::ProfileAnswer, {{"first_name", "X"}}});
+         },
+         {"start", "error"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,8 +172,9 @@ TEST_F(FBConnectionTest, EachDialogEndsInTheOneCallbackOfItsOutcome) {
         Kind kind;
         std::string outcome;
     };
-    for (const Case& c : {Case{Kind::DialogFinished, R"(ok {"post_id":"9"})"}, Case{Kind::DialogCancelled, "cancel"},
-                          Case{Kind::DialogFailed, R"(fail {"error":"x"})"}}) {
+    for (const Case& c :
+         {Case{Kind::DialogFinished, R"(ok {"post_id":"9"})"}, Case{Kind::DialogCancelled, "cancel"},
+          Case{Kind::DialogFailed, R"(fail {"error":"x"})"}}) {
         SCOPED_TRACE(c.outcome);
         const json data = c.kind == Kind::DialogFinished ? json{{"post_id", "9"}} : json{{"error", "x"}};
         fb->queueEvent("shareDialog", {c.kind, data});

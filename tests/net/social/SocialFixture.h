@@ -56,8 +56,12 @@ class SocialFixture : public PlayerDataFixture {
     }
     // Facebook profiles carry their photo inside `picture`.
     static nlohmann::json fbFixture() {
-        return {{"profile", {{"id", "77"}, {"first_name", "Ann"}, {"last_name", "Lee"},
-                             {"picture", {{"data", {{"url", "http://p/77"}}}}}, {"locale", "en_GB"}}},
+        return {{"profile",
+                 {{"id", "77"},
+                  {"first_name", "Ann"},
+                  {"last_name", "Lee"},
+                  {"picture", {{"data", {{"url", "http://p/77"}}}}},
+                  {"locale", "en_GB"}}},
                 {"app_friends", {profile(1), profile(2)}},
                 {"invitable_friends", {profile(3), profile(4)}}};
     }

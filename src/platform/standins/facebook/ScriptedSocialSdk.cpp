@@ -45,11 +45,13 @@ void ScriptedSocialSdk::signIn() {
 }
 
 void ScriptedSocialSdk::requestProfile(const std::vector<std::string>& fields) {
-    answer("requestProfile", fields, Event{EventKind::ProfileAnswer, _fixture.value("profile", json::object())});
+    answer("requestProfile", fields,
+           Event{EventKind::ProfileAnswer, _fixture.value("profile", json::object())});
 }
 
 void ScriptedSocialSdk::requestFriends(const json& params) {
-    answer("requestFriends", params, Event{EventKind::FriendsAnswer, {{"data", listOf(_fixture, "app_friends")}}});
+    answer("requestFriends", params,
+           Event{EventKind::FriendsAnswer, {{"data", listOf(_fixture, "app_friends")}}});
 }
 
 void ScriptedSocialSdk::graphGet(const std::string& path, const json& params) {
@@ -57,7 +59,8 @@ void ScriptedSocialSdk::graphGet(const std::string& path, const json& params) {
     answer("graphGet", {{"path", path}, {"params", params}}, Event{EventKind::GraphAnswer, {{"data", data}}});
 }
 
-void ScriptedSocialSdk::requestDialog(const std::string& message, const std::string& title, const std::string& to) {
+void ScriptedSocialSdk::requestDialog(const std::string& message, const std::string& title,
+                                      const std::string& to) {
     json data{{"request", "1"}, {"to", json::array()}};
     for (size_t from = 0; from < to.size();) {
         const size_t comma = std::min(to.find(',', from), to.size());
@@ -70,7 +73,8 @@ void ScriptedSocialSdk::requestDialog(const std::string& message, const std::str
 
 void ScriptedSocialSdk::shareDialog(const std::string& name, const std::string& description,
                                     const std::string& link, const std::string& picture) {
-    answer("shareDialog", {{"name", name}, {"description", description}, {"link", link}, {"picture", picture}},
+    answer("shareDialog",
+           {{"name", name}, {"description", description}, {"link", link}, {"picture", picture}},
            Event{EventKind::DialogFinished, {{"post_id", "1"}}});
 }
 

@@ -51,7 +51,8 @@ class SocialSdk {
     virtual void requestProfile(const std::vector<std::string>& fields) = 0;
     virtual void requestFriends(const nlohmann::json& params) = 0;
     virtual void graphGet(const std::string& path, const nlohmann::json& params) = 0;
-    virtual void requestDialog(const std::string& message, const std::string& title, const std::string& to) = 0;
+    virtual void requestDialog(const std::string& message, const std::string& title,
+                               const std::string& to) = 0;
     virtual void shareDialog(const std::string& name, const std::string& description, const std::string& link,
                              const std::string& picture) = 0;
     virtual void signOut() = 0;

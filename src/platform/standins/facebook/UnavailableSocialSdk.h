@@ -23,7 +23,8 @@ class UnavailableSocialSdk : public SocialSdk {
     void requestDialog(const std::string&, const std::string&, const std::string&) override {
         emit(EventKind::DialogFailed);
     }
-    void shareDialog(const std::string&, const std::string&, const std::string&, const std::string&) override {
+    void shareDialog(const std::string&, const std::string&, const std::string&,
+                     const std::string&) override {
         emit(EventKind::DialogFailed);
     }
     void signOut() override { emit(EventKind::SignedOut); }
