@@ -13,6 +13,7 @@
 #include "managers/Language.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/tween/Juggler.h"
+#include "support/Pictures.h"
 #include "support/UiFixture.h"
 
 // Stands for the level screen: a container on the stage, its own clock hung on the global one, the
@@ -109,6 +110,45 @@ class ViewFixture : public UiFixture {
         std::map<std::string, std::string> sounds;
         for (const auto& n : names) sounds[n] = bank + ":" + n;
         app.write("sounds/" + bank + ".bank", platform::SoundBank::encode(sounds));
+    }
+
+    // Small stand-ins for the board's pictures: every layer texture (100 x 100), the highlight, the
+    // arrows, the frame and the pieces as plain squares, and each break clip as an atlas of
+    // CLIP_FRAMES frames, so that a clip plays for CLIP_FRAMES / 24 s.
+    static constexpr int CLIP_FRAMES = 3;
+    static constexpr int CLIP_MS = 125;
+    void loadBoardGraphics() {
+        for (const char* clip : {"Tile", "TileIron", "Ground", "Gold", "Platinum", "ColumnTop",
+                                 "ColumnMidNormal", "ColumnMidCracked", "ColumnBase", "ColumnBaseCracked",
+                                 "IronCross", "Ice", "Oil", "BarrelBoom", "CatLightnight"})
+            writeAtlas(clip, CLIP_FRAMES);
+        bool done = false;
+        Atlases::loadAllGraphics([&] { done = true; });
+        for (int i = 0; i < 1000 && !done; ++i) settle();
+        ASSERT_TRUE(done);
+        for (const char* t :
+             {"plitka_1",         "plitka_2",     "portal",   "rail",     "rail_angle",    "ground",
+              "goldmine",         "platinummine", "kolona_1", "kolona_2", "kolona_3",      "kolona_4",
+              "kolona_5",         "skobi",        "ice",      "oil",      "ice_generator", "oil_generator",
+              "plitka_generator", "active_cell"})
+            picture(t, 100, 100, 0x808080);
+        picture("spawn_arrow", 36, 26);
+        picture("spawn_arrow_trolley", 44, 30);
+        picture("cell_bg", 102, 102, 0x303060);
+        picture("external_border", 100, 15, 0xc0a000);
+        picture("external_border_v", 15, 100, 0xc0a000);
+        picture("external_corner", 15, 15, 0xc0a000);
+        picture("internal_corner", 17, 17, 0xc0a000);
+        for (int c = 1; c <= 6; ++c) picture("color_" + std::to_string(c), 90, 90, 0x204080u * unsigned(c));
+    }
+    // An atlas of n frames of 20 x 20 named <name>_0000, <name>_0001, ...
+    void writeAtlas(const std::string& name, int n) {
+        app.write("atlases/" + name + ".png", pngBytes(n * 20, 20));
+        std::string xml = "<TextureAtlas imagePath=\"" + name + ".png\">";
+        for (int k = 0; k < n; ++k)
+            xml += "<SubTexture name=\"" + name + "_000" + std::to_string(k) + "\" x=\"" +
+                   std::to_string(k * 20) + "\" y=\"0\" width=\"20\" height=\"20\"/>";
+        app.write("xml_atlases/" + name + ".xml", xml + "</TextureAtlas>");
     }
 
     // Sounds played since the last call.
