@@ -29,6 +29,12 @@ bool CallHandle::pending() const {
     return _state && !_state->cancelled && _state->queued;
 }
 
+size_t CallQueue::liveCount() const {
+    size_t n = 0;
+    for (const auto& s : _queue) n += s->cancelled ? 0 : 1;
+    return n;
+}
+
 bool CallQueue::Order::operator()(const std::shared_ptr<CallState>& a,
                                   const std::shared_ptr<CallState>& b) const {
     return a->due != b->due ? a->due < b->due : a->seq < b->seq;

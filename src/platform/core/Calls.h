@@ -56,6 +56,8 @@ class CallQueue : public DelayedCalls {
     int64_t nowMicros() const { return _now; }
     double nowSeconds() const { return static_cast<double>(_now) * 1e-6; }
     size_t pendingCount() const { return _queue.size(); }
+    // Of those, the calls that will still run (cancelled ones wait in the queue until their time).
+    size_t liveCount() const;
     // Microseconds until the next call falls due, or -1 when none is pending.
     int64_t microsToNext() const;
     // Cancels every pending call.

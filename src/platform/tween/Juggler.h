@@ -48,6 +48,8 @@ class Juggler : public Animatable, public DelayedCalls {
     int64_t elapsedMicros() const { return _elapsed; }
     // Animatables held (finished or dropped ones leave at the end of a step).
     size_t size() const;
+    // Delayed calls still to run.
+    size_t pendingCalls() const { return _calls.liveCount(); }
 
   private:
     struct Entry {

@@ -114,14 +114,14 @@ class ViewFixture : public UiFixture {
 
     // Small stand-ins for the board's pictures: every layer texture (100 x 100), the highlight, the
     // arrows, the frame and the pieces as plain squares, and each break clip as an atlas of
-    // CLIP_FRAMES frames, so that a clip plays for CLIP_FRAMES / 24 s.
-    static constexpr int CLIP_FRAMES = 3;
-    static constexpr int CLIP_MS = 125;
+    // BOARD_CLIP_FRAMES frames, so that a clip plays for BOARD_CLIP_FRAMES / 24 s.
+    static constexpr int BOARD_CLIP_FRAMES = 3;
+    static constexpr int BOARD_CLIP_MS = 125;
     void loadBoardGraphics() {
         for (const char* clip : {"Tile", "TileIron", "Ground", "Gold", "Platinum", "ColumnTop",
                                  "ColumnMidNormal", "ColumnMidCracked", "ColumnBase", "ColumnBaseCracked",
                                  "IronCross", "Ice", "Oil", "BarrelBoom", "CatLightnight"})
-            writeAtlas(clip, CLIP_FRAMES);
+            writeClipAtlas(clip, BOARD_CLIP_FRAMES);
         bool done = false;
         Atlases::loadAllGraphics([&] { done = true; });
         for (int i = 0; i < 1000 && !done; ++i) settle();
@@ -142,7 +142,7 @@ class ViewFixture : public UiFixture {
         for (int c = 1; c <= 6; ++c) picture("color_" + std::to_string(c), 90, 90, 0x204080u * unsigned(c));
     }
     // An atlas of n frames of 20 x 20 named <name>_0000, <name>_0001, ...
-    void writeAtlas(const std::string& name, int n) {
+    void writeClipAtlas(const std::string& name, int n) {
         app.write("atlases/" + name + ".png", pngBytes(n * 20, 20));
         std::string xml = "<TextureAtlas imagePath=\"" + name + ".png\">";
         for (int k = 0; k < n; ++k)

@@ -68,7 +68,7 @@ class CellLayerViewsTest : public ViewFixture {
         ViewFixture::SetUp();
         loadBoardGraphics();
     }
-    void endClip() { d().stepMs(CLIP_MS + 17); }
+    void endClip() { d().stepMs(BOARD_CLIP_MS + 17); }
 };
 
 TEST_F(CellLayerViewsTest, AnIronTileBreaksIntoATile) {
