@@ -180,7 +180,7 @@ class PieceFixture : public ViewFixture {
     void loadPieceGraphics(const std::vector<std::string>& without) {
         for (const std::string& clip : clipNames())
             if (std::find(without.begin(), without.end(), clip) == without.end())
-                writeAtlas(clip, CLIP_FRAMES);
+                writeClipAtlas(clip, CLIP_FRAMES, 20, 40);
         bool done = false;
         Atlases::loadAllGraphics([&] { done = true; });
         for (int i = 0; i < 1000 && !done; ++i) settle();
@@ -196,16 +196,6 @@ class PieceFixture : public ViewFixture {
         picture("chest_counter", 30, 30);
         picture("small_star_fill_icon", 24, 24);
     }
-    // An atlas of n frames of 20 x 40 named <name>_0000, <name>_0001, ...
-    void writeAtlas(const std::string& name, int n) {
-        app.write("atlases/" + name + ".png", pngBytes(n * 20, 40));
-        std::string xml = "<TextureAtlas imagePath=\"" + name + ".png\">";
-        for (int k = 0; k < n; ++k)
-            xml += "<SubTexture name=\"" + name + "_000" + std::to_string(k) + "\" x=\"" +
-                   std::to_string(k * 20) + "\" y=\"0\" width=\"20\" height=\"40\"/>";
-        app.write("xml_atlases/" + name + ".xml", xml + "</TextureAtlas>");
-    }
-
     // A board from a grid and its stand-in view.
     void build(std::string_view grid, nlohmann::json extra = nlohmann::json::object()) {
         field.reset();

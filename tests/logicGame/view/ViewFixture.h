@@ -141,13 +141,14 @@ class ViewFixture : public UiFixture {
         picture("internal_corner", 17, 17, 0xc0a000);
         for (int c = 1; c <= 6; ++c) picture("color_" + std::to_string(c), 90, 90, 0x204080u * unsigned(c));
     }
-    // An atlas of n frames of 20 x 20 named <name>_0000, <name>_0001, ...
-    void writeClipAtlas(const std::string& name, int n) {
-        app.write("atlases/" + name + ".png", pngBytes(n * 20, 20));
+    // An atlas of n frames of w x h named <name>_0000, <name>_0001, ...
+    void writeClipAtlas(const std::string& name, int n, int w = 20, int h = 20) {
+        app.write("atlases/" + name + ".png", pngBytes(n * w, h));
         std::string xml = "<TextureAtlas imagePath=\"" + name + ".png\">";
         for (int k = 0; k < n; ++k)
             xml += "<SubTexture name=\"" + name + "_000" + std::to_string(k) + "\" x=\"" +
-                   std::to_string(k * 20) + "\" y=\"0\" width=\"20\" height=\"20\"/>";
+                   std::to_string(k * w) + "\" y=\"0\" width=\"" + std::to_string(w) + "\" height=\"" +
+                   std::to_string(h) + "\"/>";
         app.write("xml_atlases/" + name + ".xml", xml + "</TextureAtlas>");
     }
 
