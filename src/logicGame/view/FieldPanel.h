@@ -38,7 +38,7 @@ class FieldPanel : public platform::DisplayObjectContainer, public IFieldView, p
     explicit FieldPanel(GameData& model);
     ~FieldPanel() override;
 
-    // The board built last, while it is on the display list; null once destroyed.
+    // The board built last; null once it is destroyed.
     static FieldPanel* instance() { return _instance.get(); }
 
     // Builds the cells, then the pieces, and drops the pieces into place.
