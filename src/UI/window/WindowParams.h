@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -65,9 +66,15 @@ class WindowParams {
     }
 
   private:
+    // Only real texts become std::string: a record that merely converts to one (a JSON value) would
+    // throw on that conversion unless it happens to hold a text, so it is kept as it is.
+    template <class T>
+    static constexpr bool isText = std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
+                                   std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
+
     template <class T>
     static auto stored(T value) {
-        if constexpr (std::is_convertible_v<T, std::string>) {
+        if constexpr (isText<T>) {
             return std::string(std::move(value));
         } else if constexpr (std::is_same_v<T, bool>) {
             return value;
