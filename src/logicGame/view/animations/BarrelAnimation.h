@@ -23,7 +23,7 @@ class BarrelAnimation : public ISpeckAnimation {
     static constexpr float SMALL_SCALE = 0.9f;
     static constexpr float DIM_ALPHA = 0.8f;
 
-    BarrelAnimation() = default;
+    BarrelAnimation() { setTouchable(false); }
     ~BarrelAnimation() override;
 
     void init() override;
