@@ -188,7 +188,8 @@ class GameData {
     // ---- Boosters, awards, fuses, dynamites, end-of-level bombs (GameDataBoosters.cpp) -------------
     // Marks or converts the cells of a booster (cellId -1 for the old man) and names stUSE_BOOSTER;
     // a hamster or cat aimed at no cell of this board changes nothing and names no state.
-    void applyBooster(int cellId, int boosterId);
+    // False when the booster is refused (unknown, or aimed off the board): no state is named then.
+    bool applyBooster(int cellId, int boosterId);
     // One cell of a secondary-task award; only the hamster's last cell names stUSE_BOOSTER.
     void applyAwardForSecondaryTask(int cellId, int awardId, bool isLast);
     // Turns the cell's piece into the kind in its colour; the cell number, or -1.

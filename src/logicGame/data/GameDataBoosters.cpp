@@ -30,18 +30,18 @@ constexpr std::array<int, 3> END_BOMB_KINDS = {StaticData::SPEAK_KIND_STRIP_H, S
 
 // ---- Boosters -------------------------------------------------------------------------------------
 
-void GameData::applyBooster(int cellId, int boosterId) {
+bool GameData::applyBooster(int cellId, int boosterId) {
     // The cell comes from a touch on the board view: a booster aimed at no cell of this board is
     // refused before it costs a combination id or names a state the controller would act on.
     const bool aimed = boosterId == StaticData::BOOSTER_ID_HAMSTER || boosterId == StaticData::BOOSTER_ID_CAT;
     if (boosterId != StaticData::BOOSTER_ID_OLDMAN && !aimed) {
         AppLog::tr("[GameData] applyBooster :: unknown booster", boosterId, "refused");
-        return;
+        return false;
     }
     if (aimed && !getCellByNumber(cellId)) {
         AppLog::tr("[GameData] applyBooster :: booster", boosterId, "refused: cell", cellId,
                    "is not on the board");
-        return;
+        return false;
     }
 
     _countCombo = 0;
@@ -53,6 +53,7 @@ void GameData::applyBooster(int cellId, int boosterId) {
     else
         applyCatBooster(cellId, combinationId);
     dispatchState(GameControllerMath3::stUSE_BOOSTER);
+    return true;
 }
 
 void GameData::applyHamsterBooster(int cellId, int combinationId) {

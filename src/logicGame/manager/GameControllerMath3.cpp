@@ -129,7 +129,9 @@ void GameControllerMath3::setState(int state, int arg1, int arg2) {
         case stBOOSTER:
             _fieldView->setActive(false);
             CellData::reset();
-            model.applyBooster(arg1, arg2);  // answers stUSE_BOOSTER inside
+            // Answers stUSE_BOOSTER inside; a refused booster names no state, and the board would
+            // stay without input.
+            if (!model.applyBooster(arg1, arg2)) setStateAfterTime(stWAIT, 0);
             break;
         case stUSE_BOOSTER:
             _fieldView->setActive(false);

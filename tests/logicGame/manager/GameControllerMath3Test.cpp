@@ -184,6 +184,19 @@ TEST(TurnController, ARequestIsIgnoredWhileASwapOrBoosterIsPending) {
     }
 }
 
+// A booster the board refuses (aimed at no cell of it) names no state: the board takes input again
+// at once instead of waiting without it for a turn that never comes.
+TEST(TurnController, ARefusedBoosterGivesTheBoardBackItsInput) {
+    Turns t(kOneRun);
+    const std::string before = t.board.text();
+    t.view.requestBooster(99, 1);
+    t.run(300);
+
+    EXPECT_THAT(t.turnLines(), ElementsAreArray<std::string>({"200 active off", "200 active on"}));
+    EXPECT_EQ(t.controller->currentState(), C::stWAIT);
+    EXPECT_EQ(t.board.text(), before);
+}
+
 // When the end check sets off the last bombs at once, their booster state runs inside stNO_DELETE:
 // the cascade follows on the next tick instead of the wait, and that wave's turn is a swap turn.
 TEST(TurnController, BombsSetOffInsideTheEndCheckStartTheCascadeAtOnce) {
