@@ -31,6 +31,7 @@
 #include "platform/core/ErrorEvent.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/input/KeyEvent.h"
+#include "platform/standins/vk/ScriptedVkSdk.h"
 
 #ifndef MATCH3_VERSION
 #define MATCH3_VERSION "0.0.0"
@@ -116,6 +117,7 @@ void Match3::reset() {
     player.reset();
     _startParams = nlohmann::json::object();
     _host.clear();
+    vkFixture.clear();
 }
 
 Match3::Match3(platform::Application& app) : _app(app) {
@@ -125,6 +127,7 @@ Match3::Match3(platform::Application& app) : _app(app) {
     User::setShell(std::make_shared<UiUserShell>());
     Connection::setShell(std::make_shared<GameConnectionShell>());
     Connection::install();
+    installDevelopmentLayers();
     onAddedToStage();
 }
 
@@ -136,7 +139,19 @@ Match3::~Match3() {
     ServerCommands::install(nullptr);
     Connection::setShell(nullptr);
     User::setShell(nullptr);
+    if (_ownsVkLayer) platform::VkSdk::setInstance(nullptr);
     if (_instance == this) _instance = nullptr;
+}
+
+void Match3::installDevelopmentLayers() {
+    if (vkFixture.empty()) return;
+    std::string error;
+    platform::VkSdk::setInstance(platform::ScriptedVkSdk::fromFile(vkFixture, &error));
+    _ownsVkLayer = true;
+    if (error.empty())
+        AppLog::tr("[Match3] VK sign-ins use the fixture account", vkFixture);
+    else
+        AppLog::tr("[Match3]", error, ":: VK sign-ins use an account without friends");
 }
 
 void Match3::onAddedToStage() {

@@ -51,6 +51,11 @@ class Match3 {
     // "localhost", 127.x.x.x or ::1, with or without a port.
     static bool isLoopbackHost(std::string_view host);
 
+    // Development setting: a VK account fixture file (see ScriptedVkSdk). When set, VK sign-ins run
+    // on that scripted account instead of the device's VK layer, so the friend features can be tried
+    // on a desktop, which has no VK layer.
+    static inline std::string vkFixture;
+
     static Match3* instance() { return _instance; }
     // The player record of this device, made on first use; it lives for the whole run.
     static User& user();
@@ -81,10 +86,11 @@ class Match3 {
     // The log line of an uncaught error.
     static std::string describeUncaught(std::exception_ptr error);
 
-    // Forgets the player record, the start parameters and the host; for tests.
+    // Forgets the player record, the start parameters, the host and the VK fixture; for tests.
     static void reset();
 
   private:
+    void installDevelopmentLayers();
     void onAddedToStage();
     void onRootCreated();
     void onKey(const platform::Event& e);
@@ -96,6 +102,7 @@ class Match3 {
     platform::Application& _app;
     std::function<void()> _backButtonHandler;
     std::string _currentDisplayState;
+    bool _ownsVkLayer = false;
     platform::Borrowed<Root> _root;
     platform::Subscription _keySub, _deactivateSub, _activateSub, _resizeSub, _snSub;
 

@@ -1,7 +1,8 @@
 // The game: a window when there is a display, else SDL's offscreen driver.
-//   match3 [--size WxH] [--seconds N] [--shot FILE]
+//   match3 [--size WxH] [--seconds N] [--shot FILE] [--vk-fixture FILE]
 // --size sets the window (540x960 by default, a phone held upright); --seconds ends the run after N
-// seconds; --shot saves the last frame as a PNG file when the run ends.
+// seconds; --shot saves the last frame as a PNG file when the run ends; --vk-fixture signs in to VK
+// on the account of a fixture file ({"profile", "app_friends", "friends"}), as a desktop has no VK.
 #include <SDL.h>
 
 #include <cstdio>
@@ -22,6 +23,7 @@ struct Args {
     int height = 960;
     std::optional<int> seconds;
     std::string shot;
+    std::string vkFixture;
 };
 
 bool parse(int argc, char** argv, Args& out) {
@@ -36,6 +38,8 @@ bool parse(int argc, char** argv, Args& out) {
             out.seconds = std::atoi(argv[++i]);
         } else if (a == "--shot" && hasValue) {
             out.shot = argv[++i];
+        } else if (a == "--vk-fixture" && hasValue) {
+            out.vkFixture = argv[++i];
         } else {
             return false;
         }
@@ -48,7 +52,7 @@ bool parse(int argc, char** argv, Args& out) {
 int main(int argc, char** argv) {
     Args args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: match3 [--size WxH] [--seconds N] [--shot FILE]\n");
+        std::fprintf(stderr, "usage: match3 [--size WxH] [--seconds N] [--shot FILE] [--vk-fixture FILE]\n");
         return 2;
     }
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -61,6 +65,7 @@ int main(int argc, char** argv) {
     platform::OutboxMailer outbox(platform::Folders::outbox());
     if (Match3::isTestMode) platform::Mailer::install(&outbox);
 
+    Match3::vkFixture = args.vkFixture;
     {
         Match3 game(app);
         if (args.seconds)
