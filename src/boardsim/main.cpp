@@ -1,13 +1,16 @@
 // board-sim: plays one level of a level file without a screen and prints what happened.
 //
-//   board-sim --levels FILE --level ID --seed N --turns T [--bot random|first] [--bench]
+//   board-sim --levels FILE --level ID --seed N --turns T [--bot random|first] [--swaps A:B,...]
+//             [--bench]
 //
 // The transcript (JSON on standard output) lists per turn the swap, whether the board took it, the
 // score, the moves (or seconds) left, the targets and the board's codes, and at the end the result.
 // The same arguments give the same transcript, byte for byte. With --bench the level is played
 // again and again (seeds N, N + 1, ...) for about a second and the accepted swaps per second of
 // real time are printed instead. Bad arguments, an unreadable level file or an unknown level end
-// with a message on standard error and exit status 2.
+// with a message on standard error and exit status 2. --swaps names the first swaps by the cell
+// numbers of their two cells (the first is the one the player drags from); the bot plays on after
+// them, and --turns may then be left out to play just those.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +33,8 @@ namespace {
 
 constexpr int BAD_INPUT = 2;
 constexpr const char* USAGE =
-    "usage: board-sim --levels FILE --level ID --seed N --turns T [--bot random|first] [--bench]\n";
+    "usage: board-sim --levels FILE --level ID --seed N --turns T [--bot random|first] "
+    "[--swaps A:B,...] [--bench]\n";
 
 struct Args {
     std::string levels;
@@ -36,6 +42,7 @@ struct Args {
     std::optional<uint64_t> seed;
     std::optional<int> turns;
     HeadlessPlay::Bot bot = HeadlessPlay::Bot::Random;
+    std::vector<std::pair<int, int>> swaps;
     bool bench = false;
 };
 
@@ -45,6 +52,26 @@ std::optional<T> number(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return v;
+}
+
+// "9:8,3:4" as pairs of cell numbers; none for a text of any other form.
+std::optional<std::vector<std::pair<int, int>>> swapList(std::string_view text) {
+    std::vector<std::pair<int, int>> out;
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        const std::string_view pair = text.substr(0, comma);
+        const size_t colon = pair.find(':');
+        if (colon == std::string_view::npos) return std::nullopt;
+        const std::optional<int> a = number<int>(pair.substr(0, colon));
+        const std::optional<int> b = number<int>(pair.substr(colon + 1));
+        if (!a || !b || *a < 0 || *b < 0) return std::nullopt;
+        out.emplace_back(*a, *b);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+        if (text.empty()) return std::nullopt;
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
 }
 
 int fail(const std::string& message) {
@@ -74,6 +101,10 @@ std::string parse(int argc, char** argv, Args& args) {
             args.turns = number<int>(v);
             if (!args.turns || *args.turns < 0)
                 return "--turns wants a count, not \"" + std::string(v) + "\"";
+        } else if (a == "--swaps") {
+            auto swaps = swapList(v);
+            if (!swaps) return "--swaps wants cell pairs such as 9:8,3:4, not \"" + std::string(v) + "\"";
+            args.swaps = std::move(*swaps);
         } else if (a == "--bot") {
             if (v == "random")
                 args.bot = HeadlessPlay::Bot::Random;
@@ -85,8 +116,9 @@ std::string parse(int argc, char** argv, Args& args) {
             return "unknown argument " + std::string(a);
         }
     }
+    if (!args.turns && !args.swaps.empty()) args.turns = static_cast<int>(args.swaps.size());
     if (args.levels.empty() || !args.level || !args.seed || !args.turns)
-        return "--levels, --level, --seed and --turns are required";
+        return "--levels, --level, --seed and --turns (or --swaps) are required";
     return "";
 }
 
@@ -110,7 +142,7 @@ std::string findLevel(const Args& args, std::shared_ptr<nlohmann::json>& record)
 
 int bench(const Args& args, const nlohmann::json& record) {
     using Clock = std::chrono::steady_clock;
-    const HeadlessPlay::Options options{.turns = *args.turns, .bot = args.bot};
+    const HeadlessPlay::Options options{.turns = *args.turns, .bot = args.bot, .swaps = args.swaps};
     long swaps = 0;
     int plays = 0;
     Clock::duration spent{};
@@ -150,7 +182,7 @@ int main(int argc, char** argv) {
     }
     if (args.bench) return bench(args, *record);
 
-    HeadlessPlay play(record, *args.seed, {.turns = *args.turns, .bot = args.bot});
+    HeadlessPlay play(record, *args.seed, {.turns = *args.turns, .bot = args.bot, .swaps = args.swaps});
     play.run();
     std::cout << play.transcriptText();
     return 0;

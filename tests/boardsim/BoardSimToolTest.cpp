@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "logicGame/headless/HeadlessPlay.h"
+#include "logicGame/support/BoardFixture.h"
+
 using ::testing::HasSubstr;
 
 namespace {
@@ -67,12 +70,45 @@ TEST(BoardSimTool, BadInputEndsWithAMessageAndStatus2) {
         {"--levels " + kLevels + " --level one --seed 1 --turns 5", "--level wants"},
         {"--levels " + kLevels + " --level 1 --seed 1", "required"},
         {"--levels " + kLevels + " --level 1 --seed 1 --turns 5 --bot clever", "--bot is"},
+        {"--levels " + kLevels + " --level 1 --seed 1 --swaps 9-8", "--swaps wants"},
+        {"--levels " + kLevels + " --level 1 --seed 1 --swaps 9:8,", "--swaps wants"},
+        {"--levels " + kLevels + " --level 1 --seed 1 --swaps 9:-8", "--swaps wants"},
     };
     for (const Case& c : cases) {
         const ToolRun r = tool(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_THAT(r.out, HasSubstr(c.message)) << c.args;
     }
+}
+
+// The swaps given are played first, a refused one too, and the bot plays on after them; the tool
+// prints what the play library gives for the same seed and swaps, byte for byte.
+TEST(BoardSimTool, GivenSwapsArePlayedFirstAsThePlayLibraryPlaysThem) {
+    const nlohmann::json record = levelRecord(R"(
+        3/3 4/3 5/3 6/3
+        2   5   6   3
+        5   1   3   4
+        1   3   4   5
+        1   2   2   6)",
+                                              6, {{"random_seed", {0, 2, 5, 9, 14, 20}}});
+    const std::string file = ::testing::TempDir() + "/swap_levels.json";
+    std::ofstream(file) << nlohmann::json::array({record}).dump();
+
+    const ToolRun r = tool("--levels " + file + " --level 1 --seed 5 --swaps 9:8,0:5 --turns 3");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json turns = nlohmann::json::parse(r.out)["turns"];
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_EQ(turns[0]["swap"], nlohmann::json({9, 8}));
+    EXPECT_TRUE(turns[0]["accepted"]);
+    EXPECT_EQ(turns[1]["swap"], nlohmann::json({0, 5}));
+    EXPECT_FALSE(turns[1]["accepted"]) << "no neighbours";
+    EXPECT_TRUE(turns[2]["accepted"]) << "the bot's own";
+
+    const ToolRun one = tool("--levels " + file + " --level 1 --seed 5 --swaps 9:8");
+    ASSERT_EQ(one.status, 0) << one.out;
+    HeadlessPlay play(std::make_shared<nlohmann::json>(record), 5, {.turns = 1, .swaps = {{9, 8}}});
+    play.run();
+    EXPECT_EQ(one.out, play.transcriptText());
 }
 
 TEST(BoardSimTool, BenchPrintsAcceptedSwapsPerSecond) {

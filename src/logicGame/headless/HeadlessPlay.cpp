@@ -168,6 +168,10 @@ std::optional<HeadlessPlay::Swap> HeadlessPlay::swapOf(const GameData::CellList&
 }
 
 std::optional<HeadlessPlay::Swap> HeadlessPlay::pickSwap() {
+    if (_scripted < _options.swaps.size()) {
+        const auto [cell1, cell2] = _options.swaps[_scripted++];
+        return Swap{cell1, cell2};
+    }
     if (_options.bot == Bot::Random) {
         // The hint is one possible move drawn at random, runs first, by the controller's check at
         // the end of the turn: the random player takes it.

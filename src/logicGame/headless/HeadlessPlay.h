@@ -39,6 +39,9 @@ class HeadlessPlay {
         bool keepLog = false;
         // Keep the board's codes with every turn.
         bool recordBoards = true;
+        // Swaps (two cell numbers each) played first, in this order, whatever the bot would choose;
+        // the bot takes over after the last. A swap the board refuses still takes its turn.
+        std::vector<std::pair<int, int>> swaps = {};
     };
     // One swap of the bot and what it led to.
     struct Turn {
@@ -119,4 +122,5 @@ class HeadlessPlay {
     std::unique_ptr<GameControllerMath3> _controller;
     std::vector<std::vector<int>> _startCodes;
     std::vector<Turn> _turns;
+    size_t _scripted = 0;  // the scripted swaps played so far
 };

@@ -17,6 +17,7 @@
 #include "logicGame/view/elements/VCellThreeLayer.h"
 #include "logicGame/view/elements/VSpeck.h"
 #include "managers/Sounds.h"
+#include "platform/input/TouchEvent.h"
 
 namespace {
 // Off the board, where views wait that the model has not placed yet.
@@ -30,7 +31,9 @@ FieldPanel::FieldPanel(GameData& model) : _modelDataGame(&model) {
     _layer3Game = _layerBorders->addChild(std::make_unique<platform::DisplayObjectContainer>());
     _layer4Game = _layerBorders->addChild(std::make_unique<platform::DisplayObjectContainer>());
     _layer4Game->setTouchable(false);
-    _inputActive = true;
+    _touchListener =
+        platform::TouchEvent::listen(*_layerGame, [this](const platform::TouchEvent& e) { onTouch(e); });
+    clearPosition();
 
     _modelListeners.push_back(model.logicEvents().add(
         LogicGameEvent::EVENT_SPECK_ADD, [this](const LogicGameEvent& e) { onAddNewSpeck(e.data()); }));
@@ -351,6 +354,7 @@ void FieldPanel::clear() {
 void FieldPanel::destroy() {
     if (_destroyed) return;
     _destroyed = true;
+    _touchListener.reset();
     _modelListeners.clear();
     _speckListeners.clear();
     _cellListeners.clear();

@@ -21,11 +21,17 @@ class PrismaAnimation;
 class VCell4Layer;
 class VCellThreeLayer;
 class VSpeck;
+namespace platform {
+class TouchEvent;
+struct Touch;
+}  // namespace platform
 
 // The view of one level's board: the backdrop and frame, three views per cell in their layers and
 // one view per piece of the model. It keeps the views in step with the model's events, plays the
 // model's fall tracks for the turn controller, shows the hint, the combo praise and the prism
-// chains, and answers the level screen's questions about cells and pieces.
+// chains, and answers the level screen's questions about cells and pieces. Touches on its game
+// layer select cells and become swap requests, or aim the booster the level screen has chosen; it only
+// asks, and the turn controller decides when a request is carried out.
 //
 // Its children: the backdrop layer, which holds the frame pictures, the game layer (first-layer cell
 // views with the piece views above them, clipped to the cells), the third layer and the fourth
@@ -47,6 +53,7 @@ class FieldPanel : public platform::DisplayObjectContainer, public IFieldView, p
     // ---- What the turn controller asks -------------------------------------------------------------
     UsersDispatcher& usersEvents() override { return _users; }
     void reDraw() override;
+    // The board's touch input: touches are handled only while it is on.
     void setActive(bool on) override { _inputActive = on; }
     bool active() const { return _inputActive; }
     void initPossibleCombination(const GameData::CellList& cells) override;
@@ -75,6 +82,30 @@ class FieldPanel : public platform::DisplayObjectContainer, public IFieldView, p
     }
     GameData* modelDataGame() override { return _modelDataGame; }
     platform::DisplayObjectContainer& fieldView() override { return *this; }
+
+    // ---- Touch input and booster aiming (FieldPanelInput.cpp) ---------------------------------------
+    // The selected cell, -1 for none. Selecting a cell moves the highlight onto it, announces it by
+    // "select_cell" and sounds; only clearPosition selects none.
+    int currentCellsClick() const { return _currentCellsClick; }
+    void setCurrentCellsClick(int cell);
+    // The booster being aimed (1, 2 or 3), -1 for none; while one is, taps only select cells.
+    int currentBooster() const { return _currentBooster; }
+    void setCurrentBooster(int boosterId) { _currentBooster = boosterId; }
+    // Whether the selected cell is a target for the aimed booster (any selected cell without one).
+    bool isAvailableForBooster();
+    // Applies the aimed booster to the selected cell (to no cell for the one that needs none), once
+    // the booster cursor, if any, has flown onto it. Input is off until the request has gone.
+    void useBooster();
+    // Input on, no cell selected, no booster aimed.
+    void clearPosition();
+
+    // The cell whose square holds a point of the game layer, strictly inside its edges; -1 for none.
+    int findCells(platform::Point p) const;
+    // Cells one apart in a row or in a column; a cell that is not on the board is nobody's neighbour.
+    bool isNeighborCell(int a, int b);
+    // The neighbour of a cell in the direction of a point of the game layer (by the angle from the
+    // point to the cell's centre, in whole degrees toward zero), or null where the board ends.
+    VCellFirstLayer* getDirectionPoint(const VCellFirstLayer& from, platform::Point p);
 
     // The board's place on the screen; the phone board places itself.
     virtual void updateView() {}
@@ -107,6 +138,13 @@ class FieldPanel : public platform::DisplayObjectContainer, public IFieldView, p
     void fullDownFinish();
     void clear();
     VCellFirstLayer* viewOfCell(const CellData* cell);
+    void onTouch(const platform::TouchEvent& e);
+    void selectCell(platform::Point p);
+    void doExchange(platform::Point p);
+    // The touch point has left the selected cell's square.
+    bool leftCell(const VCellFirstLayer& cell, const platform::Touch& touch) const;
+    void replace(VCellFirstLayer& a, VCellFirstLayer& b);
+    void useBoosterNow(int cell, int boosterId);
 
     static inline platform::Borrowed<FieldPanel> _instance;
     // By row, then column: the centre of each cell of the board built last.
@@ -142,6 +180,11 @@ class FieldPanel : public platform::DisplayObjectContainer, public IFieldView, p
     platform::Borrowed<ConvertAnimation> _barrelAnimation;
 
     bool _inputActive = true;
+    int _currentCellsClick = -1;
+    int _currentBooster = -1;
+    // The time stamp of the last began touch handled; none before the first.
+    std::optional<double> _prevTimeStamp;
+    platform::Subscription _touchListener;
     bool _destroyed = false;
     std::vector<platform::Subscription> _modelListeners;
     std::vector<platform::Subscription> _speckListeners;

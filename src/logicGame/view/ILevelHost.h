@@ -3,6 +3,7 @@
 
 #include "platform/display/Geometry.h"
 
+class VCellFirstLayer;
 namespace platform {
 class DisplayObject;
 class DisplayObjectContainer;
@@ -43,6 +44,9 @@ class ILevelHost {
     virtual platform::DisplayObject* getMovesDO() { return nullptr; }
     // More moves (or seconds on a timed level) for the play.
     virtual void addMoves(int /*n*/) {}
+    // Whether the level's tutorial lets the player swap these two cells; a level without a tutorial
+    // step lets every pair.
+    virtual bool isObjectsReady(const VCellFirstLayer& /*a*/, const VCellFirstLayer& /*b*/) { return true; }
 
     static ILevelHost* current() { return _current; }
     // The running level's clock, null with no host.

@@ -37,11 +37,14 @@ class TestLevelHost : public ILevelHost {
     int score() const override { return total; }
     void setScore(int s) override { total = s; }
     void updateCounter(int targetId, int amount) override { counts.emplace_back(targetId, amount); }
+    bool isObjectsReady(const VCellFirstLayer&, const VCellFirstLayer&) override { return tutorialAllows; }
 
     platform::DisplayObjectContainer* screen;
     std::shared_ptr<platform::Juggler> clock;
     int total = 0;
     std::vector<std::pair<int, int>> counts;
+    // The tutorial's answer to every pair of cells the player tries to swap.
+    bool tutorialAllows = true;
 };
 
 // One play's board model built from a text grid (the board tests' syntax), on the clocks of the running
@@ -103,7 +106,7 @@ class ViewFixture : public UiFixture {
                 "BarrelBoom1",   "TileOut2",        "TileIn2",        "IronTileOut1",     "EarthOut1",
                 "GoldOut1",      "PlatinumOut1",    "Column1",        "Column2",          "Column3",
                 "IronCrossOut1", "IceOut1",         "IceIn1",         "OilOut",           "OilIn",
-                "Lightning1",    "Lightning2",      "Lightning3"};
+                "Lightning1",    "Lightning2",      "Lightning3",     "Choose1"};
     }
 
     void writeBankOf(const std::string& bank, const std::vector<std::string>& names) {
