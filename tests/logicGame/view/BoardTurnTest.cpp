@@ -11,6 +11,7 @@
 #include "logicGame/view/ViewFixture.h"
 #include "logicGame/view/elements/VSpeck.h"
 #include "platform/core/Random.h"
+#include "platform/display/Borrowed.h"
 
 // A whole turn through the real board view: the controller asks for a swap, the model removes a
 // run, the pieces fall and new ones come in, and the board ends with every piece view on its cell.
@@ -20,51 +21,75 @@ class BoardTurnTest : public ViewFixture {
         ViewFixture::SetUp();
         loadBoardGraphics();
     }
+    void TearDown() override {
+        if (controller) controller->destroy();
+        if (FieldPanelMobile* v = view.get()) v->destroy();
+        controller.reset();
+        level.reset();
+        board.reset();
+        ViewFixture::TearDown();
+    }
+
+    // The phone board of a grid on the level screen with its controller, started and waiting.
+    void play(std::string_view grid, nlohmann::json extra = nlohmann::json::object()) {
+        board = std::make_unique<ViewBoard>(grid, 6, std::move(extra));
+        view = host->screen->addChild(std::make_unique<FieldPanelMobile>(board->game()));
+        view->init();
+        view->updateView();
+        level = std::make_unique<FakeLevelScreen>(trace);
+        controller = std::make_unique<GameControllerMath3>(board->game(), *view.get(), *level);
+        controller->start();
+        d().stepMs(1000);
+        ASSERT_TRUE(controller->gameIsWait());
+    }
+
+    // Once the flights and popups have ended, every piece view stands on its cell with the model's
+    // code; the model's codes.
+    std::vector<std::vector<int>> piecesOnTheirCells() {
+        d().stepMs(2000);
+        const GameData& model = board->game();
+        std::vector<std::vector<int>> codes(size_t(model.rows()), std::vector<int>(size_t(model.cols())));
+        for (int i = 0; i < model.rows(); ++i)
+            for (int j = 0; j < model.cols(); ++j) {
+                codes[size_t(i)][size_t(j)] = model.mapCode(i, j);
+                VSpeck* piece = view->getSpeckById(model.getCell(i, j)->speckId);
+                EXPECT_TRUE(piece) << i << "," << j;
+                if (!piece) continue;
+                const auto centre = *FieldPanel::takeNeedCoordinates(i, j);
+                EXPECT_FLOAT_EQ(piece->x(), centre.x) << i << "," << j;
+                EXPECT_FLOAT_EQ(piece->y(), centre.y) << i << "," << j;
+                EXPECT_EQ(piece->type(), model.mapCode(i, j));
+            }
+        return codes;
+    }
+
+    std::unique_ptr<ViewBoard> board;
+    TurnTrace trace;
+    std::unique_ptr<FakeLevelScreen> level;
+    std::unique_ptr<GameControllerMath3> controller;
+    platform::Borrowed<FieldPanelMobile> view;
 };
 
 TEST_F(BoardTurnTest, ASwapPlaysToTheEndWithEveryPieceOnItsCell) {
     platform::Random::Scope random(std::make_shared<platform::SeededRandom>(3));
-    ViewBoard board(R"(
+    play(R"(
         1/3 1/3 2/3 1/3
         2   3   4   5
         3   4   5   6)");
-    auto* view = host->screen->addChild(std::make_unique<FieldPanelMobile>(board.game()));
-    view->init();
-    view->updateView();
-    TurnTrace trace;
-    FakeLevelScreen level(trace);
-    GameControllerMath3 controller(board.game(), *view, level);
-    controller.start();
-    d().stepMs(1000);
-    ASSERT_TRUE(controller.gameIsWait());
 
     view->usersEvents().dispatch(UsersEvent::CHANGE_POSITION, UsersEvent::changePosition(2, 3));
     d().stepMs(100);
-    ASSERT_FALSE(controller.gameIsWait()) << "the swap is under way";
-    for (int k = 0; k < 100 && !(controller.gameIsWait() && !view->playingFall()); ++k) d().stepMs(100);
-    EXPECT_TRUE(controller.gameIsWait());
+    ASSERT_FALSE(controller->gameIsWait()) << "the swap is under way";
+    for (int k = 0; k < 100 && !(controller->gameIsWait() && !view->playingFall()); ++k) d().stepMs(100);
+    EXPECT_TRUE(controller->gameIsWait());
     EXPECT_FALSE(view->playingFall());
-    EXPECT_EQ(level.movesShown, 19);
+    EXPECT_EQ(level->movesShown, 19);
     EXPECT_GT(host->total, 0) << "the removed pieces scored";
     EXPECT_FALSE(host->counts.empty());
     const auto sounds = played();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "DropDownFinish"), sounds.end());
 
-    d().stepMs(2000);  // removal flights and popups end
-    GameData& model = board.game();
-    for (int i = 0; i < model.rows(); ++i)
-        for (int j = 0; j < model.cols(); ++j) {
-            const int id = model.getCell(i, j)->speckId;
-            ASSERT_GE(id, 0) << i << "," << j;
-            VSpeck* piece = view->getSpeckById(id);
-            ASSERT_TRUE(piece);
-            const auto centre = *FieldPanel::takeNeedCoordinates(i, j);
-            EXPECT_FLOAT_EQ(piece->x(), centre.x) << i << "," << j;
-            EXPECT_FLOAT_EQ(piece->y(), centre.y) << i << "," << j;
-            EXPECT_EQ(piece->type(), model.mapCode(i, j));
-        }
-    controller.destroy();
-    view->destroy();
+    piecesOnTheirCells();
 }
 
 namespace {
@@ -115,16 +140,7 @@ TEST_F(BoardTurnTest, ADragPlaysAWholeTurnAsTheHeadlessPlayDoes) {
     }
 
     platform::Random::Scope random(std::make_shared<platform::SeededRandom>(SEED));
-    ViewBoard board(CASCADE, 6, unreachableStars());
-    auto* view = host->screen->addChild(std::make_unique<FieldPanelMobile>(board.game()));
-    view->init();
-    view->updateView();
-    TurnTrace trace;
-    FakeLevelScreen level(trace);
-    GameControllerMath3 controller(board.game(), *view, level);
-    controller.start();
-    d().stepMs(1000);
-    ASSERT_TRUE(controller.gameIsWait());
+    play(CASCADE, unreachableStars());
     ASSERT_TRUE(view->active());
 
     // What each frame shows: the controller's state, whether a fall plays, whether input is on.
@@ -133,8 +149,8 @@ TEST_F(BoardTurnTest, ADragPlaysAWholeTurnAsTheHeadlessPlayDoes) {
     bool falling = false;
     const auto frame = [&] {
         d().stepFrames(1);
-        if (states.empty() || states.back() != controller.currentState())
-            states.push_back(controller.currentState());
+        if (states.empty() || states.back() != controller->currentState())
+            states.push_back(controller->currentState());
         if (view->playingFall() && !falling) ++falls;
         falling = view->playingFall();
         if (!view->active()) ++framesWithoutInput;
@@ -150,12 +166,12 @@ TEST_F(BoardTurnTest, ADragPlaysAWholeTurnAsTheHeadlessPlayDoes) {
     }
     d().release(to);
     const auto turnOver = [&] {
-        return states.size() > 1 && controller.gameIsWait() && controller.pendingState() == -1 &&
+        return states.size() > 1 && controller->gameIsWait() && controller->pendingState() == -1 &&
                !view->playingFall();
     };
     for (int k = 0; k < 600 && !turnOver(); ++k) frame();
 
-    ASSERT_TRUE(controller.gameIsWait());
+    ASSERT_TRUE(controller->gameIsWait());
     const std::vector<int> start(states.begin(), states.begin() + std::min<long>(7, long(states.size())));
     using C = GameControllerMath3;
     EXPECT_EQ(start, (std::vector<int>{C::stWAIT, C::stPERMUTATION, C::stDELETE, C::stDOWN, C::stEND_DELETE,
@@ -168,27 +184,12 @@ TEST_F(BoardTurnTest, ADragPlaysAWholeTurnAsTheHeadlessPlayDoes) {
     EXPECT_GE(falls, 2);
     EXPECT_GT(framesWithoutInput, 0) << "input was off while the turn ran";
     EXPECT_TRUE(view->active());
-    EXPECT_EQ(level.movesShown, 19);
+    EXPECT_EQ(level->movesShown, 19);
 
-    d().stepMs(2000);  // removal flights and popups end
-    GameData& model = board.game();
-    std::vector<std::vector<int>> onScreen(size_t(model.rows()), std::vector<int>(size_t(model.cols())));
-    for (int i = 0; i < model.rows(); ++i)
-        for (int j = 0; j < model.cols(); ++j) {
-            onScreen[size_t(i)][size_t(j)] = model.mapCode(i, j);
-            VSpeck* piece = view->getSpeckById(model.getCell(i, j)->speckId);
-            ASSERT_TRUE(piece) << i << "," << j;
-            const auto centre = *FieldPanel::takeNeedCoordinates(i, j);
-            EXPECT_FLOAT_EQ(piece->x(), centre.x) << i << "," << j;
-            EXPECT_FLOAT_EQ(piece->y(), centre.y) << i << "," << j;
-            EXPECT_EQ(piece->type(), model.mapCode(i, j));
-        }
-    EXPECT_EQ(onScreen, headlessBoard);
+    EXPECT_EQ(piecesOnTheirCells(), headlessBoard);
     EXPECT_EQ(host->total, headlessScore);
 
     // Input is back: a tap selects.
     d().tap(view->layerGame()->localToGlobal(*FieldPanel::takeNeedCoordinates(0, 0)));
     EXPECT_EQ(view->currentCellsClick(), 0);
-    controller.destroy();
-    view->destroy();
 }
