@@ -4,6 +4,7 @@
 #include "UI/MainView.h"
 #include "UI/elements/PlainBackdrop.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
+#include "logicGame/view/elements/BoosterCursor.h"
 #include "managers/Language.h"
 #include "managers/Sounds.h"
 #include "platform/core/Error.h"
@@ -61,6 +62,8 @@ void MainGame::relocaleView() {
 
 void MainGame::onDispose() {
     Sounds::stopMusic();
+    // The booster being aimed ends with the level; its flight, if any, never lets the booster act.
+    BoosterCursor::hide();
     _bg = nullptr;
     if (_instance == this) _instance = nullptr;
     DisplayObjectContainer::onDispose();

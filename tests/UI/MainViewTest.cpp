@@ -3,6 +3,8 @@
 #include "UI/window/AwardForConnectWindow.h"
 #include "helpers/WindowHelper.h"
 #include "logicGame/MainGame.h"
+#include "logicGame/StaticData.h"
+#include "logicGame/view/elements/BoosterCursor.h"
 #include "platform/core/Error.h"
 #include "support/GameFixture.h"
 
@@ -43,7 +45,7 @@ TEST_F(MainViewTest, SwitchingToTheSameScreenKeepsItAndAsksForMusicAgain) {
 }
 
 // A level is built before its screen shows; leaving it for the lobby is a second of silence, as its
-// disposal stops the music and the lobby asks a second later.
+// disposal stops the music and the lobby asks a second later. The booster being aimed goes with it.
 TEST_F(MainViewTest, ALevelIsBuiltThenShownAndItsEndSilencesTheMusic) {
     view().startUserLevel(level(3, 60), 1);
     ASSERT_TRUE(view().isScreenGame());
@@ -53,9 +55,12 @@ TEST_F(MainViewTest, ALevelIsBuiltThenShownAndItsEndSilencesTheMusic) {
     driver->stepFrames(61);
     EXPECT_TRUE(fake->musicPlaying());
     EXPECT_EQ(fake->openedMusic.back(), "SoundtrackLevelTime.mp3");
+    BoosterCursor::show(StaticData::BOOSTER_ID_CAT);
+    ASSERT_TRUE(BoosterCursor::instance());
 
     view().switchScreen(MainView::SCREEN_LOBBY);
     EXPECT_FALSE(MainGame::instance());
+    EXPECT_FALSE(BoosterCursor::instance());
     EXPECT_TRUE(Lobby::instance());
     EXPECT_FALSE(fake->musicPlaying());
     driver->stepFrames(61);
