@@ -1,6 +1,7 @@
 #include "logicGame/view/elements/BoosterCursor.h"
 
 #include <string>
+#include <utility>
 
 #include "AppLog.h"
 #include "UI/MainView.h"
