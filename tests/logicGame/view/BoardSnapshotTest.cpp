@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -9,15 +8,11 @@
 #include "Dimansion.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
+#include "logicGame/view/DataPackStage.h"
 #include "logicGame/view/FieldPanelMobile.h"
 #include "logicGame/view/ViewFixture.h"
 #include "logicGame/view/elements/VSpeck.h"
-#include "managers/Atlases.h"
-#include "net/MediaLoader.h"
-#include "platform/audio/FakeAudioBackend.h"
 #include "platform/core/Random.h"
-#include "platform/files/Files.h"
-#include "platform/text/FontRegistry.h"
 
 // Boards of the level set drawn with the data pack, written as pictures under the build folder to
 // look at, and checked at a few points: backdrop under the cells, frame round them, pieces on them.
@@ -32,50 +27,24 @@ void PrintTo(const SnapshotCase& k, std::ostream* os) {
 class BoardSnapshotTest : public ::testing::TestWithParam<SnapshotCase> {
   protected:
     void SetUp() override {
-        const std::string app = std::string(MATCH3_BINARY_DIR) + "/app";
-        std::ifstream in(app + "/settings/levels.json");
-        if (!in || !std::filesystem::exists(app + "/atlases/game.png"))
+        levels = DataPackStage::levelSet();
+        if (!levels.is_array() || !DataPackStage::available())
             GTEST_SKIP() << "no data pack or level set built";
-        levels = nlohmann::json::parse(in, nullptr, false);
-        platform::Clocks::reset();
-        platform::Files::setAppDir(app);
-        platform::AudioBackend::install(std::make_unique<platform::FakeAudioBackend>());
-        Sounds::reset();
-        AppLog::clear();
         const SnapshotCase& k = GetParam();
-        Dimansion::init(k.width, k.height);
-        Dimansion::updateScaling();
-        Dimansion::setIsLandscape(k.width > k.height);
-        driver.emplace(platform::TestDriver::Options{.width = k.width, .height = k.height});
-        Atlases::init();
-        bool done = false;
-        Atlases::loadAllGraphics([&] { done = true; });
-        for (int i = 0; i < 100000 && !done; ++i) driver->runtime().advanceMs(1);
-        ASSERT_TRUE(done);
+        stage.emplace(k.width, k.height);
+        ASSERT_TRUE(stage->loaded);
+        driver = &stage->d();
         host = std::make_unique<TestLevelHost>(*driver);
     }
     void TearDown() override {
         host.reset();
-        driver.reset();
-        Atlases::destroyALL();
-        MediaLoader::reset();
-        platform::FontRegistry::reset();
-        Sounds::reset();
-        platform::AudioBackend::reset();
-        platform::Files::resetAppDir();
-        Dimansion::reset();
-        LevelInfoData::resetInstance();
-        platform::Clocks::reset();
+        stage.reset();
     }
-    const nlohmann::json* record(int id) const {
-        if (!levels.is_array()) return nullptr;
-        for (const auto& l : levels)
-            if (l.value("id", -1) == id) return &l;
-        return nullptr;
-    }
+    const nlohmann::json* record(int id) const { return DataPackStage::levelOf(levels, id); }
 
     nlohmann::json levels;
-    std::optional<platform::TestDriver> driver;
+    std::optional<DataPackStage> stage;
+    platform::TestDriver* driver = nullptr;
     std::unique_ptr<TestLevelHost> host;
 };
 

@@ -3,17 +3,12 @@
 #include <filesystem>
 
 #include "AppLog.h"
-#include "Dimansion.h"
 #include "UI/elements/ProportionTextField.h"
 #include "logicGame/data/helpers/AddMovesHelper.h"
+#include "logicGame/view/DataPackStage.h"
 #include "logicGame/view/PieceFixture.h"
 #include "logicGame/view/animations/HLineBlowMovieAnimation.h"
 #include "logicGame/view/elements/SpeckCounter.h"
-#include "managers/Atlases.h"
-#include "net/MediaLoader.h"
-#include "platform/audio/FakeAudioBackend.h"
-#include "platform/files/Files.h"
-#include "platform/text/FontRegistry.h"
 
 // The piece views drawn with the data pack: every kind with its decorations and badges, a removed
 // piece on its way and a strip's blast, written as a picture under the build folder to look at and
@@ -21,38 +16,21 @@
 class PieceSnapshotTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string app = std::string(MATCH3_BINARY_DIR) + "/app";
-        if (!std::filesystem::exists(app + "/atlases/game.png")) GTEST_SKIP() << "no data pack built";
-        platform::Clocks::reset();
-        platform::Files::setAppDir(app);
-        platform::AudioBackend::install(std::make_unique<platform::FakeAudioBackend>());
-        Sounds::reset();
-        AppLog::clear();
-        Dimansion::init(800, 480);
-        driver.emplace(platform::TestDriver::Options{.width = 800, .height = 480});
-        Atlases::init();
-        bool done = false;
-        Atlases::loadAllGraphics([&] { done = true; });
-        for (int i = 0; i < 100000 && !done; ++i) driver->runtime().advanceMs(1);
-        ASSERT_TRUE(done);
+        if (!DataPackStage::available()) GTEST_SKIP() << "no data pack built";
+        stage.emplace(800, 480);
+        ASSERT_TRUE(stage->loaded);
+        driver = &stage->d();
         host = std::make_unique<TestLevelHost>(*driver);
     }
     void TearDown() override {
         field.reset();
         board.reset();
         host.reset();
-        driver.reset();
-        Atlases::destroyALL();
-        MediaLoader::reset();
-        platform::FontRegistry::reset();
-        Sounds::reset();
-        platform::AudioBackend::reset();
-        platform::Files::resetAppDir();
-        Dimansion::reset();
-        platform::Clocks::reset();
+        stage.reset();
     }
 
-    std::optional<platform::TestDriver> driver;
+    std::optional<DataPackStage> stage;
+    platform::TestDriver* driver = nullptr;
     std::unique_ptr<TestLevelHost> host;
     std::unique_ptr<ViewBoard> board;
     std::unique_ptr<PieceField> field;
