@@ -25,6 +25,7 @@
 #include "net/GameConnectionShell.h"
 #include "net/ServerCommands.h"
 #include "net/social/SNConnection.h"
+#include "net/social/utils/WebPageLayer.h"
 #include "netuser/User.h"
 #include "platform/app/Application.h"
 #include "platform/core/Error.h"
@@ -223,6 +224,7 @@ void Match3::redrawDisplay() {
     Dimansion::init(w, h);
     Dimansion::updateScaling();
     if (MainView* view = MainView::instance()) view->updateView();
+    if (WebPageLayer* page = WebPageLayer::instance()) page->updateView();
 }
 
 void Match3::relocaleView() {

@@ -4,15 +4,14 @@
 #include "net/Connection.h"
 #include "net/LocalConnection.h"
 #include "net/social/FBConnection.h"
-#include "net/social/UnavailableSNConnection.h"
+#include "net/social/OKConnection.h"
 #include "net/social/VKConnection.h"
 
 namespace {
 std::shared_ptr<ISNConnection> gameConnector(const std::string& code) {
     if (code == SNConnection::PLATFORM_VK) return std::make_shared<VKConnection>();
     if (code == SNConnection::PLATFORM_FB) return std::make_shared<FBConnection>();
-    // The OK sign-in is not part of this build yet.
-    if (code == SNConnection::PLATFORM_OK) return std::make_shared<UnavailableSNConnection>(code);
+    if (code == SNConnection::PLATFORM_OK) return std::make_shared<OKConnection>();
     return nullptr;
 }
 }  // namespace

@@ -32,6 +32,8 @@ LoopbackGameServer::LoopbackGameServer(const Tls* tls) {
     if (!_server->is_valid()) return;
     _server->Post(R"(/api/(.+))",
                   [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+    _server->Post(LoopbackOkRest::PATH,
+                  [this](const httplib::Request& req, httplib::Response& res) { okRest.handle(req, res); });
     // One request per connection: a kept-alive connection would hold the server's stop for seconds.
     _server->set_keep_alive_max_count(1);
     _server->set_read_timeout(5, 0);

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fakeServerPkg/ModelsDB/UserDB.h"
+#include "net/support/LoopbackOkRest.h"
 
 // A game server of our own for the tests, on 127.0.0.1 at a port the system picks, over http or
 // (given a certificate) https. It keeps accounts with the tokens it issued, answers {"code": 1} to a
@@ -84,6 +85,10 @@ class LoopbackGameServer {
     std::vector<std::string> seenCommands() const;
     size_t seenCount(const std::string& cmd = {}) const;
     void clearSeen();
+
+    // The OK network's REST address on the same server.
+    LoopbackOkRest okRest;
+    std::string okRestAddress() const { return "http://" + host() + LoopbackOkRest::PATH; }
 
     size_t oversizeBytes = 512 * 1024;
     int hangLimitMs = 5000;  // no hang lasts longer
