@@ -158,7 +158,9 @@ void OKConnection::loadProfiles(std::vector<std::string> ids, size_t from, bool 
     if (!signingIn()) return;
     if (from >= ids.size()) return appFriends ? loadInvitableFriends() : finish();
     const size_t to = std::min(ids.size(), from + BATCH);
-    call("users.getInfo", {{"uids", joined(ids, from, to)}, {"fields", PROFILE_FIELDS}},
+    // Joined before the ids move into the answer's handler.
+    OkMobile::Params params{{"uids", joined(ids, from, to)}, {"fields", PROFILE_FIELDS}};
+    call("users.getInfo", std::move(params),
          [this, ids = std::move(ids), to, appFriends](const json& a) mutable {
              if (!signingIn()) return;
              if (!a.is_array() || a.empty()) return appFriends ? loadInvitableFriends() : finish();

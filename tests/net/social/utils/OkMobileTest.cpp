@@ -97,8 +97,8 @@ TEST_F(OkMobileTest, RestCallsReachThePeerAsSignedPostsWithAnEmptyJsonBody) {
     ASSERT_TRUE(account.is_object());
     server.okRest.setAccount(account);
     OkMobile::restAddress = server.okRestAddress();
-    const auto& [token, secret] = *account["sessions"].items().begin();
-    session(token, secret.get<std::string>());
+    const std::string token = account["sessions"].items().begin().key();
+    session(token, account["sessions"][token]);
 
     EXPECT_EQ(call("friends.appInvite", {{"uids", "11,12"}, {"text", TRICKY}, {"devices", "ANDROID"}}),
               (json{{"success", true}}));
