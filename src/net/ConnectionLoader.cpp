@@ -6,6 +6,7 @@
 #include "AppLog.h"
 #include "platform/core/Json.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/Url.h"
 
 namespace {
 
@@ -18,17 +19,6 @@ std::string lower(std::string_view s) {
 nlohmann::json parsedOrText(const std::string& body) {
     auto parsed = platform::parseJson(body);
     return parsed ? std::move(*parsed) : nlohmann::json(body);
-}
-
-// The host part of an absolute URL, without user info and port, in lower case; empty when none.
-std::string hostOf(std::string_view url) {
-    const size_t scheme = url.find("://");
-    if (scheme == std::string_view::npos) return {};
-    std::string_view rest = url.substr(scheme + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (const size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-    if (rest.starts_with('[')) return lower(rest.substr(0, rest.find(']') + 1));
-    return lower(rest.substr(0, rest.find(':')));
 }
 
 bool isLoopbackIpv4(std::string_view host) {
@@ -70,7 +60,8 @@ std::string ConnectionLoader::withoutQuery(std::string_view url) {
 }
 
 bool ConnectionLoader::isLoopbackUrl(std::string_view url) {
-    const std::string host = hostOf(url);
+    const auto parsed = platform::Url::parse(url);
+    const std::string host = parsed ? parsed->host : std::string();
     return host == "localhost" || host == "[::1]" || isLoopbackIpv4(host);
 }
 
