@@ -113,13 +113,15 @@ void OKConnection::loadProfile() {
 
 void OKConnection::onProfile(const json& answer) {
     if (!signingIn()) return;
-    if (_onStoredPair && refused(answer)) {
-        // A pair the network no longer takes (expired, or revoked on the site): the page, once.
-        AppLog::tr("[OKConnection] the stored sign-in is refused :: the sign-in page");
+    if (refused(answer)) {
+        // A pair the network no longer takes (expired, or revoked on the site) is of no use to a later
+        // sign-in either. One from an earlier sign-in gets the page, once.
         OkMobile::dropStoredSignIn();
         OkMobile::clearSession();
-        _onStoredPair = false;
-        return showPage();
+        if (std::exchange(_onStoredPair, false)) {
+            AppLog::tr("[OKConnection] the stored sign-in is refused :: the sign-in page");
+            return showPage();
+        }
     }
     // Without an id the account cannot be told from any other: the sign-in fails rather than binding
     // the device's progress to nobody.

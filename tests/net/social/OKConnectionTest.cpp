@@ -215,6 +215,8 @@ TEST_F(OKConnectionTest, ARefusedStoredPairIsDroppedAndThePageShownOnce) {
         EXPECT_EQ(calls, pageTokenWorks ? (std::vector<std::string>{"start", "start", "loaded"})
                                         : (std::vector<std::string>{"start", "start", "error"}));
         EXPECT_EQ(player->userId(), pageTokenWorks ? "577001" : "");
+        // A refused pair is not kept for the next sign-in.
+        EXPECT_EQ(OkMobile::storedSignIn().has_value(), pageTokenWorks);
         EXPECT_EQ(connector->layer(), nullptr);
     }
 }
