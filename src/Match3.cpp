@@ -25,6 +25,7 @@
 #include "net/GameConnectionShell.h"
 #include "net/ServerCommands.h"
 #include "net/social/SNConnection.h"
+#include "net/social/utils/OkMobile.h"
 #include "net/social/utils/WebPageLayer.h"
 #include "netuser/User.h"
 #include "platform/app/Application.h"
@@ -138,7 +139,10 @@ Match3::~Match3() {
     if (Root* r = _root.get()) r->dispose();
     LoadingScreen::reset();
     ServerCommands::install(nullptr);
-    Connection::setShell(nullptr);
+    // The game's calls end with it: a loader still held by a static at the process's end would cancel
+    // its request on an HTTP client that is already gone.
+    Connection::reset();
+    OkMobile::reset();
     User::setShell(nullptr);
     if (_ownsVkLayer) platform::VkSdk::setInstance(nullptr);
     if (_instance == this) _instance = nullptr;

@@ -10,10 +10,13 @@
 #include "UI/window/MessageWindow.h"
 #include "helpers/WindowHelper.h"
 #include "logicGame/MainGame.h"
+#include "net/Connection.h"
+#include "net/support/LoopbackGameServer.h"
 #include "platform/core/Error.h"
 #include "platform/core/ErrorEvent.h"
 #include "platform/display/Image.h"
 #include "platform/input/KeyEvent.h"
+#include "platform/net/HttpClient.h"
 #include "platform/text/TextField.h"
 #include "support/GameFixture.h"
 
@@ -229,6 +232,22 @@ TEST_F(Match3Test, TheExitStopsSoundsDropsAssetsAndTheDisplayList) {
     EXPECT_FALSE(MainView::instance());
     EXPECT_FALSE(Atlases::getTexture(MainView::PRELOADER_EMBLEM));
     EXPECT_EQ(driver->stage().numChildren(), 0);
+}
+
+// A call still waiting for the game server when the game ends goes with the game, so no loader is
+// left for the process's end to cancel on a client that is gone by then.
+TEST_F(Match3Test, TheGamesEndTakesItsCallsInFlightWithIt) {
+    LoopbackGameServer server;
+    ASSERT_TRUE(server.running());
+    server.inject("auth/v2", {LoopbackGameServer::Fault::Hang, 5000});
+    bootSmall();
+    Connection::setHost(server.host(), true);
+    driver->tap(Menu::instance()->playButton());
+    ASSERT_TRUE(stepUntil([] { return platform::HttpClient::instance().pending() > 0; }, 120));
+
+    game.reset();
+    EXPECT_EQ(platform::HttpClient::instance().pending(), 0U);
+    EXPECT_FALSE(Connection::isPingRunning());
 }
 
 TEST(Match3Host, TestBuildsSpeakPlainHttpOnlyToALoopbackHost) {
