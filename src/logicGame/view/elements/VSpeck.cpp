@@ -331,6 +331,13 @@ void VSpeck::remixType() {
     };
 }
 
+void VSpeck::stopFlip() {
+    if (!_twRemix) return;
+    if (platform::Juggler* clock = platform::Juggler::global()) clock->remove(_twRemix.get());
+    _twRemix.reset();
+    if (_img) _img->setScaleX(1);
+}
+
 void VSpeck::checkAddedMoves() {
     if (_addedMoves || !AddMovesHelper::canAdd(_type)) return;
     auto badge = std::make_unique<SpeckAddedMoves>(_type);
@@ -391,6 +398,8 @@ void VSpeck::playScore(int points) {
 }
 
 void VSpeck::remove() {
+    // A flip cut short here would rebuild the look of a piece that has left the board.
+    stopFlip();
     removeAddedMoves();
     destroyDecoration();
     destroyBadges();
@@ -413,9 +422,7 @@ void VSpeck::onDispose() {
     disposeImages();
     disposeFlying();
     stopHelpAnimation();
-    if (_twRemix)
-        if (platform::Juggler* clock = platform::Juggler::global()) clock->remove(_twRemix.get());
-    _twRemix.reset();
+    stopFlip();
     if (ISpeckAnimation* effect = _convertAnim.get()) effect->destroyAnimation();
     _convertAnim.reset();
     stopBadgeFlight();

@@ -141,6 +141,7 @@ class VSpeck : public platform::DisplayObjectContainer {
     void convertBox();
     void convertGem();
     void remixType();
+    void stopFlip();
     void checkAddedMoves();
     void removeAddedMoves();
     void additionalMovesAdded();

@@ -279,3 +279,20 @@ TEST_F(VSpeckTest, AKeylessEventPutsThePieceOnItsCellAndKeepsItsLook) {
     speck(0, 1).changePlace(-1, -1);
     EXPECT_FLOAT_EQ(piece.x(), 250) << "a piece off the board stays";
 }
+
+// The model may remove a piece while its flip runs (the reshuffle at the end of a turn, then the
+// level's last bombs at once): its view stays empty on the cell it left, as every removed piece's.
+TEST_F(VSpeckTest, APieceRemovedDuringItsFlipIsNotRebuiltOnItsFormerCell) {
+    build("1 2 3");
+    VSpeck& piece = view(0, 0);
+    platform::Image* img = piece.img();
+    speck(0, 0).remixType(5);
+    d().stepMs(100);
+    speck(0, 0).deleteSpeck(DeletedInfo{});
+    d().stepMs(150);
+    EXPECT_EQ(piece.img(), nullptr) << "no new look at the flip's middle";
+    EXPECT_TRUE(childrenOf(piece, "Image").empty());
+    ASSERT_TRUE(piece.flying());
+    EXPECT_EQ(img->parent(), piece.flying());
+    EXPECT_FLOAT_EQ(img->scaleX(), 1) << "the cut flip leaves the flying image whole";
+}
