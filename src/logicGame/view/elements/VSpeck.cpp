@@ -398,8 +398,10 @@ void VSpeck::playScore(int points) {
 }
 
 void VSpeck::remove() {
-    // A flip cut short here would rebuild the look of a piece that has left the board.
+    // Both run on the main image, which leaves now: a flip cut short would rebuild the look of a
+    // piece that has left the board, and a hint cut short would leave its star on the cell.
     stopFlip();
+    stopHelpAnimation();
     removeAddedMoves();
     destroyDecoration();
     destroyBadges();

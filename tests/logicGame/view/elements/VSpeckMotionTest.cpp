@@ -417,6 +417,27 @@ TEST_F(VSpeckMotionTest, TheHintPulsesWithItsStarAndStopsAtOnceWhenAsked) {
     EXPECT_EQ(d().juggler().size(), 1u);
 }
 
+// A booster turn leaves the hint pulsing, so a hinted piece may be removed in the middle of a pulse:
+// its star does not stay behind on the cell it left, whichever way it goes.
+TEST_F(VSpeckMotionTest, APieceRemovedDuringItsHintLeavesNoStarBehind) {
+    buildSeven();
+    const std::vector<std::pair<const char*, std::function<void(SpeckData&)>>> removals = {
+        {"with its flight", [](SpeckData& s) { s.deleteSpeck(DeletedInfo{}); }},
+        {"under oil", [](SpeckData& s) { s.remove(); }},
+    };
+    int column = 0;
+    for (const auto& [how, removeIt] : removals) {
+        VSpeck& piece = view(3, column);
+        piece.startHelpAnimation();
+        d().stepMs(300);
+        removeIt(speck(3, column));
+        d().stepMs(1500);
+        EXPECT_FALSE(piece.hinting()) << how;
+        EXPECT_TRUE(childrenOf(piece, "Image").empty()) << how << ": no star on the empty cell";
+        ++column;
+    }
+}
+
 TEST_F(VSpeckMotionTest, AnOilCoveredPieceVanishesWithoutSoundPointsOrCount) {
     buildSeven();
     VSpeck& piece = view(1, 1);
