@@ -113,6 +113,10 @@ void FieldPanel::replace(VCellFirstLayer& a, VCellFirstLayer& b) {
     }
     _users.dispatch(UsersEvent::CHANGE_POSITION, UsersEvent::changePosition(a.idCell(), b.idCell()));
     clearPosition();
+    // No other swap until the controller answers this one (later, on its clock, with the input on
+    // or off): a second request in the meantime would be dropped, its two pieces left swapped on
+    // screen over a board that never changed.
+    _inputActive = false;
 }
 
 void FieldPanel::setCurrentCellsClick(int cell) {

@@ -115,7 +115,18 @@ TEST_F(FieldPanelInputTest, TapsSelectMoveAndClearTheSelection) {
     EXPECT_EQ(takeEvents(), (Events{"select 4", "swap 4 5"}));
     EXPECT_EQ(view->currentCellsClick(), -1);
     EXPECT_FALSE(lit(4));
-    EXPECT_TRUE(view->active()) << "the controller, not the board, turns the input off";
+
+    // Until the controller answers, no second swap sets pieces moving that it would never swap.
+    EXPECT_FALSE(view->active());
+    VSpeck* other = view->getSpeckById(board->game().getCell(2, 0)->speckId);
+    tap(2, 0);
+    tap(2, 1);
+    EXPECT_TRUE(takeEvents().empty());
+    EXPECT_FALSE(other->inPositionMove());
+    view->setActive(true);  // the controller's wait
+    tap(2, 0);
+    tap(2, 1);
+    EXPECT_EQ(takeEvents(), (Events{"select 6", "swap 6 7"}));
 }
 
 TEST_F(FieldPanelInputTest, CellsUnderAPointHaveStrictBounds) {
