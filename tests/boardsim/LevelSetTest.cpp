@@ -7,13 +7,16 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "logicGame/StaticData.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
+#include "logicGame/headless/HeadlessBoardView.h"
 #include "logicGame/headless/HeadlessPlay.h"
+#include "logicGame/manager/GameControllerMath3.h"
 #include "platform/core/Calls.h"
 
 using nlohmann::json;
@@ -159,6 +162,75 @@ TEST(LevelSet, EveryLevelIsPlayedToAResult) {
         ASSERT_TRUE(play.ok()) << play.error();
         play.run();
         EXPECT_TRUE(results.contains(play.result())) << "level " << level["id"] << ": " << play.result();
+    }
+}
+
+// What the board must not show once a fall computation is over, one line per fault: an empty cell
+// that a fall would still fill: under a piece free to move, at a spawn's entry (the spawn cell, or
+// the cell under the pieces locked on it), at the exit of a portal whose entry holds a free piece,
+// or beside a free piece that would slide into it under a blocking cell. Written out from the rules
+// of the fall rather than asked of the model's own passes.
+std::vector<std::string> unsettled(const GameData& g) {
+    std::vector<std::string> out;
+    auto cell = [&](int i, int j) { return g.getCell(i, j); };
+    auto waits = [&](int i, int j) {
+        return cell(i, j) && g.mapCode(i, j) <= 0 && cell(i, j)->isAvailableForSpeck();
+    };
+    auto trolley = [&](int i, int j) { return g.mapCode(i, j) == StaticData::SPEAK_KIND_TROLLEY; };
+    // Trolleys keep to their rails and are left out.
+    auto free = [&](int i, int j) {
+        return cell(i, j) && g.mapCode(i, j) > 0 && !cell(i, j)->isStopper() && !trolley(i, j);
+    };
+    auto locked = [&](int i, int j) {
+        return cell(i, j) && g.mapCode(i, j) > 0 && cell(i, j)->stopperWithSpeck();
+    };
+    auto fault = [&](const char* what, int i, int j) {
+        out.push_back(std::string(what) + " at " + std::to_string(i) + "," + std::to_string(j));
+    };
+    for (int j = 0; j < g.cols(); ++j) {
+        int spawn = 0;
+        while (spawn < g.rows() && !cell(spawn, j)->isSpawn()) ++spawn;
+        if (spawn < g.rows()) {
+            int entry = spawn;
+            while (locked(entry, j)) ++entry;
+            if (waits(entry, j)) fault("an empty spawn entry", entry, j);
+        }
+        for (int i = 0; i < g.rows(); ++i) {
+            if (waits(i, j) && free(i - 1, j)) fault("an empty cell under a free piece", i, j);
+            const CellData* exit = cell(i, j)->portals;
+            if (exit && free(i, j) && waits(exit->coordI(), exit->coordJ()))
+                fault("an empty portal exit", i, j);
+            const bool blocks = cell(i, j)->isStopper() || trolley(i, j) || (i == 0 && spawn == g.rows());
+            for (int r = i + 1; blocks && r < g.rows() && !free(r, j); ++r)
+                if (waits(r, j) && (free(r - 1, j - 1) || free(r - 1, j + 1)))
+                    fault("an empty cell beside a piece that would slide", r, j);
+        }
+    }
+    return out;
+}
+
+// Every fall computation of a play leaves nothing that a fall would still fill, whatever freezes or
+// blocks the board elsewhere; checked for every fall the board plays and every one that moved
+// nothing, in plays of up to fifty turns of every level.
+TEST(LevelSet, EveryFallLeavesNothingThatWouldStillFall) {
+    for (const json& level : levelSet()) {
+        for (const uint64_t seed : {1, 2, 3, 4}) {
+            HeadlessPlay play(std::make_shared<json>(level), seed, {.turns = 50, .recordBoards = false});
+            ASSERT_TRUE(play.ok()) << play.error();
+            int falls = 0;
+            auto check = [&] {
+                ++falls;
+                EXPECT_THAT(unsettled(play.model()), ::testing::IsEmpty())
+                    << "level " << level["id"] << ", seed " << seed << ", turn " << play.turns().size() + 1;
+            };
+            play.view().onFall = check;
+            const platform::Subscription nothingMoved =
+                play.model().logicEvents().add(LogicGameEvent::CHANGE_STATE, [&](const LogicGameEvent& e) {
+                    if (e.data() == GameControllerMath3::stEND_DELETE) check();
+                });
+            play.run();
+            EXPECT_GT(falls, 0) << "level " << level["id"];
+        }
     }
 }
 

@@ -359,6 +359,11 @@ class GameData {
     bool fallWaits(int i, int j) const {
         return onBoard(i, j) && _map[mapIndex(i, j)] <= 0 && (fallKind(i, j) & FALL_WAITABLE);
     }
+    // A piece held in its cell by a layer over it (ice, staples).
+    bool fallLocked(int i, int j) const {
+        return onBoard(i, j) && _map[mapIndex(i, j)] > 0 && (fallKind(i, j) & FALL_STOPPER) &&
+               (fallKind(i, j) & FALL_WAITABLE);
+    }
 
     // ---- Spreading layers (GameDataSpread.cpp) -------------------------------------------------------
     void generateElements();

@@ -142,10 +142,17 @@ bool GameData::spawnPass() {
     bool moved = false;
     for (int j = 0; j < _cols; ++j) {
         const int spawn = _spawnRows[static_cast<size_t>(j)];
-        if (spawn < 0 || !fallWaits(spawn, j)) continue;
-        int below = spawn;
+        if (spawn < 0) continue;
+        // New pieces come from above the board, so pieces locked on the spawn cell and under it do
+        // not shut the column: the new ones enter below them. Were they held back, a column whose
+        // spawn froze over would take no piece again, and once the cells beside it froze too, its
+        // empty cells would stay empty for good while the board drained.
+        int top = spawn;
+        while (fallLocked(top, j)) ++top;
+        if (!fallWaits(top, j)) continue;
+        int below = top;
         while (fallWaits(below + 1, j)) ++below;
-        for (int i = below; i >= spawn; --i) trackNewSpeck(i, j, spawn);
+        for (int i = below; i >= top; --i) trackNewSpeck(i, j, spawn);
         moved = true;
     }
     return moved;

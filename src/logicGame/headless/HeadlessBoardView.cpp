@@ -58,6 +58,7 @@ void HeadlessBoardView::initPossibleCombination(const GameData::CellList& cells)
 
 void HeadlessBoardView::fullDown(const FallTracks& /*tracks*/, std::function<void()> callback) {
     ++_falls;
+    if (onFall) onFall();
     if (callback) callback();
 }
 

@@ -44,6 +44,9 @@ class HeadlessBoardView final : public IFieldView {
     int prismPacksPlayed() const { return _prismPacks; }
     // Extra moves (or seconds) that a removed piece's badge brings; the level adds them.
     std::function<void(int)> onAddMoves;
+    // Runs as each fall is handed over, before the turn goes on; the model then stands as its fall
+    // computation left it.
+    std::function<void()> onFall;
 
     // Stops listening; safe to call twice.
     void destroy();

@@ -115,9 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {"1,0>2,1; 0,0>1,0"}},
         // The left trolley drops once the rail cell below frees; the right one never drops off rails.
+        // Earth over the trolley spawn keeps new pieces out.
         FallCase{"TrolleyDropsOnlyOntoItsRailFurtherAlong",
-                 "1/4,14,109 _/100\n201/14 201\n2/14 .\n. 4",
-                 "1/4,14,109 _/100\n./14 201\n201/14 .\n2 4",
+                 "_/4,14,100 _/100\n201/14 201\n2/14 .\n. 4",
+                 "_/4,14,100 _/100\n./14 201\n201/14 .\n2 4",
                  {},
                  {"2,0>3,0; 1,0>2,0"}},
         // Every column has its spawn and no stopper stands anywhere: the trolley alone blocks.
@@ -126,6 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr,
                  {},
                  {"1,2>2,1; 0,2>1,2; new1@0,2^0"}},
+        // New pieces enter under the pieces locked on a spawn cell and below it, which stay; an
+        // empty cell under a lock further down takes none, spawn or no spawn above.
+        FallCase{"NewPiecesEnterUnderPiecesFrozenOnTheSpawn",
+                 "1/3,109\n2/109\n.\n.\n3",
+                 nullptr,
+                 {},
+                 {"new1@3,0^0; new2@2,0^0"}},
+        FallCase{"NewPiecesEnterUnderAStapledPieceOnTheSpawn", "1/3,108\n.\n2", nullptr, {}, {"new1@1,0^0"}},
+        FallCase{"FrozenPieceUnderAFreeSpawnStillHoldsItsColumnBack",
+                 "./3\n1/109\n.\n2",
+                 nullptr,
+                 {},
+                 {"new1@0,0^0"}},
         // The path runs up from the spawn at the bottom: the rail below the trolley lies behind it.
         FallCase{"TrolleyNeverDropsBackAlongItsRail", "201/14\n./14\n1/4,14", "201/14\n./14\n1/4,14", {}, {}},
         // The entry's piece waits for its exit to free, passes, and the next piece on the entry

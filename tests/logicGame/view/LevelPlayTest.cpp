@@ -220,9 +220,9 @@ TEST_P(LevelPlayTest, FiftyTurnsThroughTheViewsLeaveNothingOnAnyClockOnceTheBoar
     EXPECT_EQ(host->clock->size(), 0u);
 }
 
-// Trolleys on rails, portals, barrels, sandstone, boxes, gems, chests, and a timed level with
-// extra-moves badges.
-INSTANTIATE_TEST_SUITE_P(LevelSet, LevelPlayTest, ::testing::Values(16, 15, 17, 19, 20, 18, 21, 23),
+// Trolleys on rails, portals, barrels, sandstone, boxes, gems, chests, a timed level with
+// extra-moves badges, and ice that spreads over the spawn cells.
+INSTANTIATE_TEST_SUITE_P(LevelSet, LevelPlayTest, ::testing::Values(16, 15, 17, 19, 20, 18, 21, 23, 24),
                          [](const ::testing::TestParamInfo<int>& p) {
                              return "level" + std::to_string(p.param);
                          });
