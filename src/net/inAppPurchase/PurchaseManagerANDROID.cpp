@@ -91,8 +91,9 @@ void PurchaseManagerANDROID::onInventoryLoaded(const std::vector<platform::Billi
 
 void PurchaseManagerANDROID::onInventoryFailed(const std::string& error) {
     AppLog::tr("[PurchaseManagerANDROID] inventory failed:", error);
-    // After the store has sold the pack, the game server's answer is the purchase's one outcome.
-    if (_pending && !_pending->crediting) fail("the inventory failed");
+    // Once the store has the purchase, its own answer (and then the game server's) is the purchase's
+    // one outcome: failing it here would leave a pack the player pays for in the dialog uncredited.
+    if (_pending && !_pending->inStore && !_pending->crediting) fail("the inventory failed");
 }
 
 void PurchaseManagerANDROID::buy(const StoreBuys::CoinPack& pack, OnBought onOk, OnFail onFail, OnCancel) {
@@ -115,6 +116,7 @@ void PurchaseManagerANDROID::buy(const StoreBuys::CoinPack& pack, OnBought onOk,
     if (owned) {
         _billing->consume(item);
     } else {
+        _pending->inStore = true;
         _billing->purchase(item);
     }
 }
@@ -125,6 +127,7 @@ void PurchaseManagerANDROID::onConsumeSucceeded(const platform::BillingPurchase&
         AppLog::tr("[PurchaseManagerANDROID] consumed", consumed.itemId, "with no purchase waiting");
         return;
     }
+    _pending->inStore = true;
     _billing->purchase(consumed.itemId);
 }
 

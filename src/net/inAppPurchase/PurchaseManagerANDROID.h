@@ -49,6 +49,7 @@ class PurchaseManagerANDROID final : public IPurchaseManager {
         StoreBuys::CoinPack pack;
         OnBought onOk;
         OnFail onFail;
+        bool inStore = false;    // the store's purchase dialog has it: the store's answer ends it
         bool crediting = false;  // the store has sold it; only the game server's answer remains
     };
 

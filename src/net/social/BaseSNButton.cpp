@@ -1,5 +1,7 @@
 #include "net/social/BaseSNButton.h"
 
+#include <utility>
+
 #include "AppLog.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/loaders/SimpleLoaderView.h"
@@ -33,10 +35,12 @@ std::unique_ptr<platform::Reachability> BaseSNButton::newProbe() {
 void BaseSNButton::startSignIn(bool silent) {
     if (_probe) _probe->stop();
     SimpleLoaderView::show(SN_LOGIN);
+    _probing = true;
     _probe = newProbe();
     _probe->start(_life.guard([this, silent](bool reachable) {
         // Only the first report counts; the probe itself lives on until the next start.
         _probe->stop();
+        _probing = false;
         onStatus(reachable, silent);
     }));
 }
@@ -86,6 +90,9 @@ void BaseSNButton::onStatus(bool reachable, bool silent) {
 }
 
 void BaseSNButton::onDispose() {
+    // A button that goes while its probe runs (its window closed by the back key) takes its veil
+    // along: no report will come to take it down. A sign-in under way is its connector's to end.
+    if (std::exchange(_probing, false)) SimpleLoaderView::hide(SN_LOGIN);
     if (_probe) _probe->stop();
     _probe.reset();
     _life.revoke();

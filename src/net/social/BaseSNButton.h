@@ -45,6 +45,7 @@ class BaseSNButton : public BaseButton {
     std::string _type;
     OnSignedIn _onSignedIn;
     std::unique_ptr<platform::Reachability> _probe;
+    bool _probing = false;  // the probe has not reported yet: the "sn_login" veil is this button's
     platform::LifeToken _life;
     static inline ProbeFactory _probeFactory;
 };

@@ -75,7 +75,8 @@ void FBConnection::connect(Callback onLoaded, Callback onStartLoading, Callback 
 }
 
 void FBConnection::onEvent(const Event& event) {
-    AppLog::tr("[FBConnection] event ::", SocialSdk::kindName(event.kind), withoutTokens(event.data).dump());
+    // As a JSON value, not its dump(): the layer's texts may be broken UTF-8, which dump() throws on.
+    AppLog::tr("[FBConnection] event ::", SocialSdk::kindName(event.kind), withoutTokens(event.data));
     switch (event.kind) {
         case Kind::DialogFinished:
         case Kind::DialogCancelled:

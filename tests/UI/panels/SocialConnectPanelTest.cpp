@@ -165,6 +165,29 @@ TEST_F(SocialConnectPanelTest, TheSilentSignInOfflineShowsNothing) {
     EXPECT_EQ(connects, 0);
 }
 
+TEST_F(SocialConnectPanelTest, APanelClosedWhileTheProbeRunsLeavesNoVeilBehind) {
+    // The back key closes the sign-in window even while the veil is up.
+    auto* panel = addPanel();
+    vkButton(panel)->tryToConnect();
+    ASSERT_TRUE(SimpleLoaderView::isShown());
+    panel->destroyPanel();
+    run();
+    EXPECT_FALSE(SimpleLoaderView::isShown());
+    EXPECT_TRUE(SNConnection::platform().empty());  // no sign-in started
+    EXPECT_EQ(connects, 0);
+
+    // Once the connector has the sign-in, it is the connector's to end: closing the panel does not
+    // stop it.
+    panel = addPanel();
+    vkButton(panel)->tryToConnect();
+    platform::Clocks::runtime().advanceMs(1);  // the probe's answer: the sign-in begins
+    ASSERT_EQ(SNConnection::platform(), "vk");
+    panel->destroyPanel();
+    run(1000);
+    EXPECT_EQ(connects, 1);
+    EXPECT_FALSE(SimpleLoaderView::isShown());
+}
+
 TEST_F(SocialConnectPanelTest, ASignInStoresTheNetworkAndAnnouncesItself) {
     LocalConnection::saveData(LocalConnection::SOCIAL_NETWORK_LOGGED_OUT, true);
     auto* panel = addPanel();

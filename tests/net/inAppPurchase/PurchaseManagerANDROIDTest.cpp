@@ -272,6 +272,30 @@ TEST_F(PurchaseManagerTest, AnInventoryFailureAfterTheSaleOnlyLogs) {
     EXPECT_EQ(r->calls(), 1);
 }
 
+TEST_F(PurchaseManagerTest, AnInventoryFailureWhileTheStoreDialogIsUpKeepsThePurchase) {
+    start();
+    billing->inventoryFail = true;
+    const auto first = buy(2);
+    ASSERT_TRUE(billing->answerPurchase(Outcome::Ok));  // sold: the inventory is asked for again
+    ASSERT_EQ(server->calls.size(), 1u);
+    server->answer(0, json::object());
+    ASSERT_EQ(first->ok, 1);
+
+    // The next pack is bought at once, and the store's dialog is still up when the inventory of the
+    // first sale fails: the player may still pay, and then gets the coins.
+    const auto second = buy(3);
+    ASSERT_TRUE(billing->purchaseOpen());
+    tick();
+    EXPECT_EQ(second->calls(), 0);
+    EXPECT_TRUE(manager->purchasePending());
+    ASSERT_TRUE(billing->answerPurchase(Outcome::Ok));
+    ASSERT_EQ(server->calls.size(), 2u);
+    EXPECT_EQ(server->calls[1].params["payment_id"], "coins_2");
+    server->answer(1, json::object());
+    EXPECT_EQ(second->ok, 1);
+    EXPECT_EQ(second->calls(), 1);
+}
+
 TEST_F(PurchaseManagerTest, TheServerRefusingThePurchaseFailsIt) {
     start();
     billing->outcomes = {Outcome::Ok};

@@ -138,6 +138,23 @@ TEST_F(FBConnectionTest, EveryRefusedSignInEndsInOneErrorAndLoadsNothing) {
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "error"}));
 }
 
+TEST_F(FBConnectionTest, ABrokenTextInAnEventStillEndsTheSignInAndTheDialog) {
+    // The layer hands on texts as the device gave them, not always whole UTF-8: every event is
+    // logged, and a line that cannot be written must not stop the event from being handled.
+    json broken = fbFixture();
+    broken["profile"]["first_name"] = std::string("An\xff");
+    fb = std::make_shared<platform::ScriptedSocialSdk>(broken);
+    signIn();
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "loaded"}));
+    EXPECT_EQ(player->userId(), "77");
+
+    fb->queueEvent("requestDialog", {Kind::DialogFinished, {{"to", {"1"}}, {"note", std::string("\xc3")}}});
+    int oks = 0;
+    connector->sendRequest("Hi", {"1"}, "invite", [&](const json&) { ++oks; });
+    settle();
+    EXPECT_EQ(oks, 1);
+}
+
 TEST_F(FBConnectionTest, FailedFriendListsDoNotFailTheSignIn) {
     fb->queueEvent("requestFriends", {Kind::FriendsFailed, {}});
     fb->queueEvent("graphGet", {Kind::GraphFailed, {}});
