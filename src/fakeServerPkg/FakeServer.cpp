@@ -102,6 +102,11 @@ UserDB FakeServer::getUserDB() {
         record.setVars(stored);
     else if (!stored.is_null())
         AppLog::tr("[FakeServer] getUserDB :: the stored record is no object; starting from the defaults");
+    if (stored.is_object() && record.capLives()) {
+        // The device clock went back: kept, or the lives would wait for it to catch up.
+        AppLog::tr("[FakeServer] getUserDB :: lives beyond a full refill, brought back to one");
+        putUserDB(record);
+    }
     if (UserDB::isNoId(record.external_id)) {
         if (auto id = platform::Uuid::v4()) {
             record.external_id = std::move(*id);

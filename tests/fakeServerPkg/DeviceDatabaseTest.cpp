@@ -100,3 +100,50 @@ TEST_F(DeviceDatabaseTest, ObjectById) {
     EXPECT_EQ(FakeServer::getObjectById(list, 3), nullptr);
     EXPECT_EQ(FakeServer::getObjectById(json(), 2), nullptr);
 }
+
+// A server record of the wrong shape must not reach the device's progress: the player record skips
+// such values too, and the device record is what the game plays from offline.
+TEST_F(DeviceDatabaseTest, ServerRecordWithValuesOfTheWrongKindKeepsTheStoredOnes) {
+    editUser([this](UserDB& r) {
+        r.coins = 90;
+        r.level = 12;
+        r.booster_1 = 4;
+        r.lives = now + T;  // 4 lives
+    });
+    const json broken[] = {
+        {{"coins", json::object()}, {"level", json::array({3})}, {"booster_1", {{"n", 1}}}},
+        {{"lives", {{"timer", 600}}}},                           // no count
+        {{"lives", {{"count", json::array()}, {"timer", 10}}}},  // a count that is no number
+        {{"lives", {{"count", nullptr}, {"timer", 10}}}},
+    };
+    for (const json& user : broken) {
+        FakeServer::saveUserDB(user);
+        const UserDB r = FakeServer::getUserDB();
+        EXPECT_EQ(r.coins, 90) << user;
+        EXPECT_EQ(r.level, 12) << user;
+        EXPECT_EQ(r.booster_1, 4) << user;
+        EXPECT_EQ(storedLives(), lives(4, 900)) << user;
+    }
+    // A count without a timer: the next life is due now.
+    FakeServer::saveUserDB({{"lives", {{"count", 2}}}});
+    EXPECT_EQ(storedLives(), lives(3, 900));
+}
+
+// All five lives come back within five recoveries, whatever the device clock did meanwhile: a clock
+// set back, or a level started on a life the device had not yet counted, never leaves a negative
+// count or a wait beyond a full refill.
+TEST_F(DeviceDatabaseTest, LivesNeverFallBelowNoneNorWaitBeyondAFullRefill) {
+    editUser([this](UserDB& r) { r.lives = now + 5 * T; });  // no life left
+    now -= 2 * HOUR;                                         // the clock is set back
+    EXPECT_EQ(storedLives(), lives(0, 900));
+    now += T;
+    EXPECT_EQ(storedLives(), lives(1, 900));
+    now += 4 * T;
+    EXPECT_EQ(storedLives(), lives(5, 0));
+
+    editUser([this](UserDB& r) { r.lives = now + 5 * T - SECOND; });  // the player record saw one life
+    EXPECT_EQ(call("level/start").at("user").at("lives"), lives(0, 900));
+    EXPECT_EQ(storedLives(), lives(0, 900));
+    now += T;
+    EXPECT_EQ(storedLives(), lives(1, 900));
+}

@@ -1,5 +1,6 @@
 #include "fakeServerPkg/ModelsDB/UserDB.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -31,8 +32,14 @@ void readText(const json& obj, const char* key, std::string& out) {
         out = ConvertHelper::textForm(v);  // social ids may come as numbers
 }
 
+// A list or a record where a number belongs is a broken answer: the stored count stays, as the
+// player record's does, rather than turning into 0.
+bool isCount(const json* v) {
+    return v && !v->is_object() && !v->is_array() && !v->is_binary();
+}
+
 void readInt(const json& obj, const char* key, int& out) {
-    if (const json* v = field(obj, key)) out = ConvertHelper::toInt(*v);
+    if (const json* v = field(obj, key); isCount(v)) out = ConvertHelper::toInt(*v);
 }
 
 // On for 1 or true, as both servers send the flags.
@@ -118,12 +125,23 @@ void UserDB::loadFromObject(const json& obj) {
     if (const json* v = field(obj, "lives")) {
         if (platform::StoredDate::is(*v)) {
             lives = platform::StoredDate::ms(*v);
-        } else if (v->is_object()) {
-            const int64_t count = ConvertHelper::toInt(v->value("count", json()));
-            const int64_t timer = ConvertHelper::toInt(v->value("timer", json()));
+        } else if (const json* c = field(*v, "count"); v->is_object() && isCount(c)) {
+            // A pair without its count says nothing of the lives; a missing timer means the next
+            // life is due now.
+            const int64_t count = ConvertHelper::toInt(*c);
+            const json* t = field(*v, "timer");
+            const int64_t timer = isCount(t) ? ConvertHelper::toInt(*t) : 0;
             lives = now() + (4 - count) * TIME_RECOVERY + timer * 1000;
+            capLives();
         }
     }
+}
+
+bool UserDB::capLives() {
+    const int64_t latest = now() + MAX_LIVES * TIME_RECOVERY;
+    if (lives <= latest) return false;
+    lives = latest;
+    return true;
 }
 
 void UserDB::setVars(const json& obj) {
@@ -165,13 +183,11 @@ json UserDB::toSyncObject() const {
 // Rounded up, so that while a life is missing the timer runs from 900 down to 1 and reaches 0 only
 // together with the count reaching five: a pair {4, 0} would show a full countdown already over.
 UserDB::Lives UserDB::getLives() const {
-    const int64_t d = lives - now();
+    const int64_t d = std::min(lives - now(), MAX_LIVES * TIME_RECOVERY);
     if (d <= 0) return {MAX_LIVES, 0};
     const int64_t missing = (d + TIME_RECOVERY - 1) / TIME_RECOVERY;
     const int64_t inLife = d - (missing - 1) * TIME_RECOVERY;  // 1 .. TIME_RECOVERY
-    const int64_t count = MAX_LIVES - missing;
-    constexpr int64_t lowest = std::numeric_limits<int>::min() / 2;
-    return {static_cast<int>(count < lowest ? lowest : count), static_cast<int>((inLife + 999) / 1000)};
+    return {static_cast<int>(MAX_LIVES - missing), static_cast<int>((inLife + 999) / 1000)};
 }
 
 void UserDB::addLives(int n) {
@@ -185,6 +201,7 @@ void UserDB::addLives(int n) {
 void UserDB::subLives(int n) {
     const int64_t t = now();
     lives = (lives > t ? lives : t) + n * TIME_RECOVERY;
+    capLives();
 }
 
 int UserDB::getBonusDay() const {

@@ -37,9 +37,14 @@ class UserDB {
     // The stored form: every field, dates as stored dates.
     nlohmann::json toObject() const;
 
+    // Lives run from 0 to MAX_LIVES: the full-lives moment is never more than MAX_LIVES recoveries
+    // ahead, so a device clock set back, or a life spent that the device had not yet counted back,
+    // costs no more than a full refill.
     Lives getLives() const;
     void addLives(int n);
     void subLives(int n);
+    // Brings a full-lives moment beyond a full refill back to it; true when it did.
+    bool capLives();
     // 0 when the chest was taken today; the day of the chain that waits (1 to 5); 6 past the chain.
     int getBonusDay() const;
     bool isBonusMoves() const;
