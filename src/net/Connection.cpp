@@ -381,7 +381,7 @@ void Connection::getResponse(const RequestPtr& r, const json& answer, bool fromN
         }
         shell().closeConnectionLostWindow();
         leaveQueue(r);
-        onAnswered(r, answer);
+        onAnswered(r, answer, fromNetwork);
         // Released before the callback, which may queue a request under the same key.
         releaseLoader(r);
         end(r);
@@ -404,7 +404,7 @@ void Connection::getResponse(const RequestPtr& r, const json& answer, bool fromN
 }
 
 // The device keeps what the answer says: completed levels, a won level, the player's record.
-void Connection::onAnswered(const RequestPtr& r, const json& answer) {
+void Connection::onAnswered(const RequestPtr& r, const json& answer, bool fromNetwork) {
     try {
         if (r->cmd == CMD_LEVELS && answer.is_array()) FakeServer::saveLevelsCompletedDB(answer);
         const json& p = r->params;
@@ -424,7 +424,9 @@ void Connection::onAnswered(const RequestPtr& r, const json& answer) {
                 AppLog::tr("[Connection] getResponse :: the user of", r->cmd, "is not an object, not merged");
             } else {
                 if (User* player = shell().player()) player->loadFromObject(user);
-                FakeServer::saveUserDB(user);
+                // The local server stored its record before answering; its lives pair, in whole
+                // seconds, taken back would put the next life off a little on every answer.
+                if (fromNetwork) FakeServer::saveUserDB(user);
             }
         }
     } catch (const std::exception& e) {

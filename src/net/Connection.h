@@ -132,7 +132,7 @@ class Connection {
     static void leaveQueue(const RequestPtr& r);
     static void getResponse(const RequestPtr& r, const nlohmann::json& answer, bool fromNetwork);
     static void answerLocally(const RequestPtr& r);
-    static void onAnswered(const RequestPtr& r, const nlohmann::json& answer);
+    static void onAnswered(const RequestPtr& r, const nlohmann::json& answer, bool fromNetwork);
     static void startRefresh(const RequestPtr& r);
     static void onRefreshAnswer(const RequestPtr& refresh, const nlohmann::json& answer);
     static void refreshFailed();

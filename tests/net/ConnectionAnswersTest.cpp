@@ -53,6 +53,21 @@ TEST_F(ConnectionAnswers, MalformedUserIsNotMerged) {
     EXPECT_NE(AppLog::text().find("is not an object, not merged"), std::string::npos);
 }
 
+// The local server has already stored what it answers; taking its lives pair back, whole seconds
+// only, would put the next life off by up to a second on every answer.
+TEST_F(ConnectionAnswers, LocalAnswersLeaveTheDeviceLivesToTheLocalServer) {
+    editUser([this](UserDB& r) { r.lives = now + T - 400; });  // the fifth life in 899.6 s
+    FakeServer::setOnline(false);
+    auto started = call("level/start");
+    ASSERT_EQ(started->ok, 1);
+    EXPECT_EQ(started->answer["user"]["lives"], lives(3, 900));
+    EXPECT_EQ(player->lifes(), 3);
+    EXPECT_EQ(FakeServer::getUserDB().lives, now + 2 * T - 400);
+    auto won = call("level/save", {{"id", 1}, {"score", 10}, {"stars", 1}, {"status", "win"}});
+    ASSERT_EQ(won->ok, 1);
+    EXPECT_EQ(FakeServer::getUserDB().lives, now + T - 400);
+}
+
 TEST_F(ConnectionAnswers, WonLevelsAndLevelListsAreKeptOnTheDevice) {
     struct Case {
         json params;
