@@ -40,7 +40,7 @@ bool readText(const json& obj, const char* key, std::string& out) {
 bool readInt(const json& obj, const char* key, int& out) {
     const json* v = present(obj, key);
     if (!v) return false;
-    if (!isScalar(*v)) {
+    if (!isScalar(*v) || ConvertHelper::isBeyondInt(*v)) {
         AppLog::tr("[User] loadFromObject :: skipped a bad value of", key);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Text.h"
 
@@ -131,6 +132,17 @@ int ConvertHelper::toInt(const nlohmann::json& value) {
     if (value.is_number()) return toInt32(value.get<double>());
     if (value.is_string()) return toInt32(wholeNumber(value.get_ref<const std::string&>()));
     return 0;
+}
+
+bool ConvertHelper::isBeyondInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX);
+    if (value.is_number_integer()) {
+        const int64_t v = value.get<int64_t>();
+        return v < INT32_MIN || v > INT32_MAX;
+    }
+    if (!value.is_number()) return false;
+    const double d = value.get<double>();
+    return !(d > static_cast<double>(INT32_MIN) - 1 && d < static_cast<double>(INT32_MAX) + 1);
 }
 
 int ConvertHelper::getAsInt(const nlohmann::json* value, int def, std::string_view name) {

@@ -43,6 +43,10 @@ class ConvertHelper {
     // ("12.5" gives 12, "1e3" 1000, "12 apples" 0), anything else gives 0; wrapped to 32 bits.
     static int toInt(const nlohmann::json& value);
 
+    // A number that no 32-bit integer holds (NaN and infinities included), which toInt and getAsInt
+    // would wrap to some other value; false for anything that is not a number.
+    static bool isBeyondInt(const nlohmann::json& value);
+
     // The runtime's truthiness and text form of a value (an absent value is "undefined"; lists join
     // their elements with commas, records are "[object Object]").
     static bool isFalsy(const nlohmann::json* value);

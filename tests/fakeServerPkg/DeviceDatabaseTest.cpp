@@ -115,6 +115,8 @@ TEST_F(DeviceDatabaseTest, ServerRecordWithValuesOfTheWrongKindKeepsTheStoredOne
         {{"lives", {{"timer", 600}}}},                           // no count
         {{"lives", {{"count", json::array()}, {"timer", 10}}}},  // a count that is no number
         {{"lives", {{"count", nullptr}, {"timer", 10}}}},
+        // numbers no count can hold, which would wrap to some other count
+        {{"coins", 4'294'967'306LL}, {"level", -3e9}, {"booster_1", 1e21}, {"lives", {{"count", 3e9}}}},
     };
     for (const json& user : broken) {
         FakeServer::saveUserDB(user);

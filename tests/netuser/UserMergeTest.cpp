@@ -98,6 +98,22 @@ TEST_F(UserMerge, FieldsOfAServerObject) {
     EXPECT_EQ(user.level(), 12);
 }
 
+// A number no count can hold is a broken answer, not a balance: wrapped to 32 bits it would turn
+// into some other count, a negative one included.
+TEST_F(UserMerge, NumbersBeyondTheRangeOfACountAreSkipped) {
+    for (const json& huge : {json(3'000'000'000LL), json(4'294'967'306LL), json(-3e9), json(1e21),
+                             json(18'446'744'073'709'551'615ULL)}) {
+        User user;
+        user.loadFromObject({{"coins", 40}, {"level", 12}, {"booster_2", 5}, {"lives", {{"count", 3}}}});
+        user.loadFromObject(
+            {{"coins", huge}, {"level", huge}, {"booster_2", huge}, {"lives", {{"count", huge}}}});
+        EXPECT_EQ(user.coins(), 40) << huge;
+        EXPECT_EQ(user.level(), 12) << huge;
+        EXPECT_EQ(user.boosterCount(2), 5) << huge;
+        EXPECT_EQ(user.lifes(), 3) << huge;
+    }
+}
+
 TEST_F(UserMerge, SoundAndMusicReachTheSoundManager) {
     User user;
     user.loadFromObject({{"sound", 1}, {"music", true}});

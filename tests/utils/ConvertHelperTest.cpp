@@ -88,3 +88,14 @@ TEST(ConvertHelper, ArraysAndWholeNumberReads) {
                           {"Infinity", 0}, {"inf", 0},     {json::array({1}), 0}};
     for (const Case& c : cases) EXPECT_EQ(ConvertHelper::toInt(c.value), c.expected) << c.value.dump();
 }
+
+TEST(ConvertHelper, NumbersBeyondTheIntRange) {
+    const std::pair<json, bool> cases[] = {
+        {json(2147483647), false},    {json(-2147483648LL), false}, {json(2147483647.9), false},
+        {json(-2147483648.9), false}, {json(2147483648LL), true},   {json(-2147483649LL), true},
+        {json(2147483648.0), true},   {json(4294967295ULL), true},  {json(1e300), true},
+        {json(std::nan("")), true},   {json("99999999999"), false},  // texts are not numbers here
+        {json(true), false},          {json(nullptr), false},
+    };
+    for (const auto& [v, beyond] : cases) EXPECT_EQ(ConvertHelper::isBeyondInt(v), beyond) << v;
+}

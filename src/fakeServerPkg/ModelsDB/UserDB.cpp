@@ -32,10 +32,10 @@ void readText(const json& obj, const char* key, std::string& out) {
         out = ConvertHelper::textForm(v);  // social ids may come as numbers
 }
 
-// A list or a record where a number belongs is a broken answer: the stored count stays, as the
-// player record's does, rather than turning into 0.
+// A list or a record where a number belongs, or a number no count holds, is a broken answer: the
+// stored count stays, as the player record's does, rather than turning into 0 or some other count.
 bool isCount(const json* v) {
-    return v && !v->is_object() && !v->is_array() && !v->is_binary();
+    return v && !v->is_object() && !v->is_array() && !v->is_binary() && !ConvertHelper::isBeyondInt(*v);
 }
 
 void readInt(const json& obj, const char* key, int& out) {
