@@ -184,11 +184,12 @@ void User::setMusic(bool value) {
 void User::setLifes(int value) {
     _lifes = value;
     if (_passive) return;
+    // Clamped before the countdown's events, whose listeners read the record too.
+    _lifes = std::min(_lifes, MAX_LIFES);
     if (value < MAX_LIFES && _recoveryLifeTime <= 0)
         setRecoveryLifeTime(RECOVERY_TIME);
     else if (value >= MAX_LIFES)
         setRecoveryLifeTime(0);
-    _lifes = std::min(_lifes, MAX_LIFES);
     dispatch(UserEvent::LIFES_UPDATE);
 }
 

@@ -71,6 +71,22 @@ TEST_F(UserLives, CountdownEndGivesALifeAndANewCountdownWhileLivesAreMissing) {
     EXPECT_EQ(platform::Clocks::runtime().pendingCount(), 0u);
 }
 
+// Listeners of every lives event read the record; none of them may see more lives than five, from a
+// count of the server above five or from a countdown that ends on full lives.
+TEST_F(UserLives, NoListenerSeesLivesAboveTheMaximum) {
+    User user;
+    int most = 0;
+    for (const char* type :
+         {UserEvent::RECOVERY_TIMER_UPDATE, UserEvent::RECOVERY_TIMER_COMPLETE, UserEvent::LIFES_UPDATE})
+        subscriptions.push_back(
+            User::dispatcher().add(type, [&](const UserEvent&) { most = std::max(most, user.lifes()); }));
+    user.loadFromObject({{"lives", {{"count", 7}, {"timer", 0}}}});
+    user.loadFromObject({{"lives", {{"count", 5}, {"timer", 2}}}});
+    advanceSeconds(2);
+    EXPECT_EQ(user.lifes(), 5);
+    EXPECT_EQ(most, 5);
+}
+
 TEST_F(UserLives, ANewTimerReplacesTheRunningCountdown) {
     User user;
     user.loadFromObject({{"lives", {{"count", 1}, {"timer", 500}}}});
