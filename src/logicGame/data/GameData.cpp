@@ -186,7 +186,12 @@ void GameData::updateMaps(int i, int j) {
     if (!onBoard(i, j)) return;
     const int code = generateLevel->getSpeck(i, j);
     _map[mapIndex(i, j)] = code;
-    if (SpeckData* s = speck(_fieldOfCells[cellIndex(i, j)].speckId)) s->type = code;
+    if (SpeckData* s = speck(_fieldOfCells[cellIndex(i, j)].speckId)) {
+        s->type = code;
+        // The spare lives are the chest's: a chest turned into another piece (by the cat, an award)
+        // goes on its first hit, as that piece would.
+        if (s->lives > 1 && SpeckCodes::kind(code) != StaticData::SPEAK_KIND_CHEST) s->lives = 1;
+    }
 }
 
 void GameData::replaceSpeckOnMap(int i1, int j1, int i2, int j2) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -459,3 +460,46 @@ TEST(GameDataDynamites, ADynamiteThatFellTwoRowsBlastsAroundItsNewCell) {
     EXPECT_FALSE(g.hasActiveDynamites());
     EXPECT_TRUE(boardInvariants(g));
 }
+
+// A chest that a booster or an award turns into a special piece leaves its spare lives behind:
+// the new piece goes off on its first hit like any other.
+struct ChestConversionCase {
+    const char* name;
+    std::function<void(GameData&)> convert;
+    int code;  // what the chest became
+};
+
+void PrintTo(const ChestConversionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChestConversionTest : public ::testing::TestWithParam<ChestConversionCase> {};
+
+TEST_P(ChestConversionTest, TheNewPieceGoesOnItsFirstHit) {
+    const ChestConversionCase& c = GetParam();
+    TestBoard board("5 2 3\n4 65 6");
+    GameData& g = board.game();
+    c.convert(g);
+    ASSERT_EQ(g.mapCode(1, 1), c.code);
+    Peer::collect(g);
+    EXPECT_EQ(g.mapCode(1, 1), -1) << board.text();
+    EXPECT_EQ(g.mapCode(0, 0), c.code == StaticData::SPEAK_KIND_PRISM ? -1 : 5) << board.text();
+    EXPECT_TRUE(boardInvariants(g));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameDataBoosters, ChestConversionTest,
+    ::testing::Values(ChestConversionCase{"CatBooster", [](GameData& g) { g.applyBooster(4, CAT); }, 50},
+                      ChestConversionCase{"CatAward",
+                                          [](GameData& g) {
+                                              g.applyAwardForSecondaryTask(4, CAT, true);
+                                              Peer::putCommunicationBombs(g, 1, 1, 50, 5);
+                                          },
+                                          50},
+                      ChestConversionCase{"OldManAward",
+                                          [](GameData& g) {
+                                              g.applyAwardForSecondaryTask(4, OLD_MAN, true);
+                                              Peer::putCommunicationBombs(g, 1, 1, 25);
+                                          },
+                                          25}),
+    [](const auto& info) { return std::string(info.param.name); });

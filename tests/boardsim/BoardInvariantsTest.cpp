@@ -1,0 +1,230 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "logicGame/StaticData.h"
+#include "logicGame/data/GameData.h"
+#include "logicGame/data/helpers/BarrelHelper.h"
+#include "logicGame/data/helpers/BoxHelper.h"
+#include "logicGame/data/helpers/GemHelper.h"
+#include "logicGame/data/helpers/SandstoneHelper.h"
+#include "logicGame/data/helpers/TrolleyHelper.h"
+#include "logicGame/headless/HeadlessBoardView.h"
+#include "logicGame/headless/HeadlessLevelScreen.h"
+#include "logicGame/headless/HeadlessPlay.h"
+
+using nlohmann::json;
+
+namespace {
+
+json levelSet() {
+    std::ifstream in(MATCH3_SOURCE_DIR "/data/settings/levels.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str(), nullptr, false);
+}
+
+std::string at(int i, int j) {
+    return " at " + std::to_string(i) + "," + std::to_string(j);
+}
+
+// Cells and piece records name each other: a cell with a piece code points at a live record that
+// stands on it with that code, a cell without one points at nothing, and every live record stands
+// on the one cell that points back at it.
+void pieceRecords(const GameData& g, std::vector<std::string>& out) {
+    std::vector<int> pointedAt(g.specks().size(), 0);
+    for (int i = 0; i < g.rows(); ++i)
+        for (int j = 0; j < g.cols(); ++j) {
+            const CellData& c = *g.getCell(i, j);
+            const int code = g.mapCode(i, j);
+            if (code <= 0) {
+                if (c.speckId != -1) out.push_back("a cell without a piece names a record" + at(i, j));
+                continue;
+            }
+            const SpeckData* s = g.speck(c.speckId);
+            if (!s) {
+                out.push_back("a piece code without a record" + at(i, j));
+                continue;
+            }
+            ++pointedAt[static_cast<size_t>(c.speckId)];
+            if (s->empty || s->cI != i || s->cJ != j || s->type != code)
+                out.push_back("the record of a cell is removed, elsewhere or of another code" + at(i, j));
+        }
+    for (const SpeckData& s : g.specks())
+        if (!s.empty && s.type > 0 && s.cI >= 0 && pointedAt[static_cast<size_t>(s.id())] != 1)
+            out.push_back("a live record that no cell names, id " + std::to_string(s.id()) + " code " +
+                          std::to_string(s.type) + at(s.cI, s.cJ));
+}
+
+// Every code on the board is one of the tables' pieces in one of the level's colours; the
+// combined kinds go off in the step that makes them and never stand on a settled board.
+void pieceCodes(const GameData& g, int colours, std::vector<std::string>& out) {
+    for (int i = 0; i < g.rows(); ++i)
+        for (int j = 0; j < g.cols(); ++j) {
+            const int code = g.mapCode(i, j);
+            if (code <= 0) continue;
+            const int kind = StaticData::isKind(code);
+            const int colour = StaticData::isColor(code);
+            const bool colourless = code == StaticData::SPEAK_KIND_PRISM ||
+                                    code == StaticData::SPEAK_KIND_TROLLEY ||
+                                    code == StaticData::SPEAK_KIND_SANDSTONE;
+            const bool coloured = kind <= StaticData::SPEAK_KIND_PLASTICBOX && kind % 10 == 0 &&
+                                  kind != StaticData::SPEAK_KIND_PRISM && colour >= 1 && colour <= colours;
+            if (!colourless && !coloured) out.push_back("code " + std::to_string(code) + at(i, j));
+        }
+}
+
+// No run of three stands that the next step would take away: a run whose pieces all shield
+// themselves (a chest with lives to spare, a gem turning plain, a box, a piece under staples)
+// may stand, one with a plain piece, a strip or a bomb free to go may not.
+void standingRuns(const GameData& g, std::vector<std::string>& out) {
+    auto inRuns = [&](int i, int j) {
+        const CellData* c = g.getCell(i, j);
+        const int code = g.mapCode(i, j);
+        return c && code > 0 && c->used() && !GameData::isPrism(code) && !GameData::isTrolley(code) &&
+               !GameData::isSand(code) && !GameData::isDynamit(code);
+    };
+    auto goes = [&](int i, int j) {
+        const int kind = StaticData::isKind(g.mapCode(i, j));
+        return !g.getCell(i, j)->isStaples() &&
+               (kind == StaticData::SPEAK_KIND_NORMAL || GameData::isStrip(g.mapCode(i, j)) ||
+                kind == StaticData::SPEAK_KIND_BOMB);
+    };
+    for (int i = 0; i < g.rows(); ++i)
+        for (int j = 0; j < g.cols(); ++j)
+            for (const auto& [di, dj] : {std::pair{0, 1}, std::pair{1, 0}}) {
+                bool run = true, free = false;
+                for (int k = 0; k < 3 && run; ++k) {
+                    const int r = i + k * di, c = j + k * dj;
+                    run = inRuns(r, c) && GameData::sameColor(g.mapCode(r, c), g.mapCode(i, j));
+                    free = free || (run && goes(r, c));
+                }
+                if (run && free)
+                    out.push_back(std::string("a standing run") + (di ? " down" : " across") + at(i, j));
+            }
+}
+
+// Each quota keeper counts as many of its pieces as stand on the board and stays within its limits.
+template <class Keeper>
+void quota(const GameData& g, const char* name, int kind, std::vector<std::string>& out) {
+    int standing = 0;
+    for (int i = 0; i < g.rows(); ++i)
+        for (int j = 0; j < g.cols(); ++j)
+            if (g.mapCode(i, j) > 0 && StaticData::isKind(g.mapCode(i, j)) == kind) ++standing;
+    const QuotaCounter& q = Keeper::quota();
+    if (q.liveCount() != standing)
+        out.push_back(std::string(name) + " counted " + std::to_string(q.liveCount()) + ", on the board " +
+                      std::to_string(standing));
+}
+
+// Every possible move the board offers is a swap the swap test accepts: a pair as it stands, a run
+// move (two partners and the mover) by the mover's step next to them.
+void possibleMoves(HeadlessPlay& play, std::vector<std::string>& out) {
+    GameData& g = play.model();
+    const GameData::PossibleCombinations all = g.getPossibleCombinations();
+    auto neighbours = [](const CellData& a, const CellData& b) {
+        return std::abs(a.coordI() - b.coordI()) + std::abs(a.coordJ() - b.coordJ()) == 1;
+    };
+    auto accepted = [&](const CellData& a, const CellData& b) {
+        return neighbours(a, b) && g.isChangePlace(a.coordI(), a.coordJ(), b.coordI(), b.coordJ());
+    };
+    for (const auto* lists : {&all.bombPairs, &all.prismMoves})
+        for (const GameData::CellList& m : *lists)
+            if (m.size() != 2 || !accepted(*m[0], *m[1]))
+                out.push_back("an offered pair the swap test refuses" + at(m[0]->coordI(), m[0]->coordJ()));
+    for (const GameData::CellList& m : all.runMoves) {
+        bool any = false;
+        for (size_t k = 0; k < m.size() && !any; ++k)
+            for (const auto& [di, dj] : GameData::listSmallIndex) {
+                const CellData* to = g.getCell(m[k]->coordI() + di, m[k]->coordJ() + dj);
+                any = any || (to && std::find(m.begin(), m.end(), to) == m.end() && accepted(*m[k], *to));
+            }
+        if (m.size() != 3 || !any)
+            out.push_back("an offered run move no swap makes" + at(m[0]->coordI(), m[0]->coordJ()));
+    }
+}
+
+// Between turns every scratch record of the board is cleared, but for the blocked flag.
+void scratchCleared(const GameData& g, std::vector<std::string>& out) {
+    for (int i = 0; i < g.rows(); ++i)
+        for (int j = 0; j < g.cols(); ++j) {
+            const CellInfo& ci = g.cellInfo(i, j);
+            const CellInfo cleared;
+            if (ci.label != cleared.label || ci.color != cleared.color ||
+                ci.idCombination != cleared.idCombination || ci.kindCombination != cleared.kindCombination ||
+                ci.booster != cleared.booster || ci.active || ci.prismMarked || ci.byReaction || ci.hasBomb())
+                out.push_back("a scratch record left over" + at(i, j));
+        }
+}
+
+std::vector<std::string> faults(HeadlessPlay& play, int colours) {
+    std::vector<std::string> out;
+    const GameData& g = play.model();
+    pieceRecords(g, out);
+    pieceCodes(g, colours, out);
+    standingRuns(g, out);
+    scratchCleared(g, out);
+    quota<BarrelHelper>(g, "barrels", StaticData::SPEAK_KIND_BARREL, out);
+    quota<GemHelper>(g, "gems", StaticData::SPEAK_KIND_GEM, out);
+    quota<BoxHelper>(g, "boxes", StaticData::SPEAK_KIND_PLASTICBOX, out);
+    quota<SandstoneHelper>(g, "sandstone", StaticData::SPEAK_KIND_SANDSTONE, out);
+    quota<TrolleyHelper>(g, "trolleys", StaticData::SPEAK_KIND_TROLLEY, out);
+    possibleMoves(play, out);
+    return out;
+}
+
+// After every settled turn of plays of every level, with boosters and awards between the swaps,
+// the board is whole: records and cells agree, only known codes stand, no run waits to be taken,
+// the quotas count what stands, and every move the board offers is one that it accepts.
+TEST(BoardInvariants, EverySettledTurnLeavesAWholeBoard) {
+    int checked = 0;
+    for (const json& level : levelSet()) {
+        const int colours = level.value("number_of_colours", 6);
+        for (uint64_t seed = 1; seed <= 12; ++seed) {
+            HeadlessPlay play(std::make_shared<json>(level), seed, {.turns = 300, .recordBoards = false});
+            ASSERT_TRUE(play.ok()) << play.error();
+            int score = 0;
+            std::string where;
+            auto check = [&] {
+                if (play.screen().isResultDecided()) return;
+                ++checked;
+                EXPECT_THAT(faults(play, colours), ::testing::IsEmpty()) << where;
+            };
+            play.start();
+            const int cells = play.model().rows() * play.model().cols();
+            for (int k = 0; !play.over(); ++k) {
+                where = "level " + level["id"].dump() + ", seed " + std::to_string(seed) + ", step " +
+                        std::to_string(k);
+                // Every third step a booster or an award acts before the swap.
+                if (k % 3 == 1) {
+                    const int cell = static_cast<int>((seed * 7919 + static_cast<uint64_t>(k) * 104729) %
+                                                      static_cast<uint64_t>(cells));
+                    const int what = (k / 3) % 6;
+                    if (what < 3)
+                        play.view().requestBooster(what == 1 ? -1 : cell, what + 1);
+                    else
+                        play.view().relayAward(cell, what - 2, true);
+                }
+                play.step([&](const HeadlessPlay&, const HeadlessPlay::Turn& turn) {
+                    EXPECT_GE(turn.score, score) << where;
+                    score = turn.score;
+                    for (const auto& [shown, need] : turn.targets) EXPECT_GE(shown, 0) << where;
+                });
+                check();
+                EXPECT_NE(play.result(), "stalled") << where;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+}  // namespace
