@@ -266,11 +266,13 @@ void GameData::kindBombFirstBlowUpNow(int i, int j, int code) {
             setDeletePartCellsRule(i, j, RULE_NEAR2);
             break;
         case StaticData::SPEAK_KIND_MEGA3:
+            // The outer rows start beyond the three columns, which already took those cells: a
+            // chest or a gem there takes one hit of the blast, not two.
             for (int d = -1; d <= 1; ++d) {
                 setDeletePartCellsRule(i, j, RULE_UP, 0, d);
                 setDeletePartCellsRule(i, j, RULE_DOWN, 0, d);
-                setDeletePartCellsRule(i, j, RULE_LEFT, d, 0);
-                setDeletePartCellsRule(i, j, RULE_RIGHT, d, 0);
+                setDeletePartCellsRule(i, j, RULE_LEFT, d, d ? -1 : 0);
+                setDeletePartCellsRule(i, j, RULE_RIGHT, d, d ? 1 : 0);
             }
             break;
         case StaticData::SPEAK_KIND_STRIP_HV:

@@ -219,6 +219,19 @@ INSTANTIATE_TEST_SUITE_P(
         BlastCase{"EarthInABlast", "21 _/100 _/101 2\n2 3 4 5", 0, 0, -1, ". . _/100 .\n2 3 4 5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The three rows and three columns of a mega3 cross where they meet diagonally to it; each cell
+// there takes one hit all the same: a gem turns plain and stays, a chest loses one life.
+TEST(GameDataRemoval, AMega3HitsEachCellOfItsCrossOnce) {
+    TestBoard board("64 2 3\n4 121 5\n82 1 65");
+    GameData& g = board.game();
+    Peer::putCommunicationBombs(g, 1, 1, 121);
+    Peer::collect(g);
+    EXPECT_EQ(board.text(), canonical("64 . .\n. . .\n2 . 65"));
+    EXPECT_EQ(g.speck(g.getCell(0, 0)->speckId)->lives, 2);
+    EXPECT_EQ(g.speck(g.getCell(2, 2)->speckId)->lives, 2);
+    EXPECT_TRUE(boardInvariants(g));
+}
+
 TEST(GameDataRemoval, GoldHitTwiceInOneWaveBreaksOnce) {
     TestBoard board(R"(
         1 2 3 4 5
