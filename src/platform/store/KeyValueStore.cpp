@@ -192,11 +192,23 @@ bool KeyValueStore::exec(const char* sql) const {
     return rc == SQLITE_OK;
 }
 
+json KeyValueStore::readFailed(std::string_view key) const {
+    if (!_readFailed)
+        AppLog::tr("[KeyValueStore] reading", std::string(key), "failed:", sqlite3_errmsg(_db),
+                   "; the file is kept as it is and this run's data stays in memory");
+    _readFailed = true;
+    return nullptr;
+}
+
 json KeyValueStore::get(std::string_view key) const {
+    if (_readFailed)
+        if (const auto it = _sinceReadFailed.find(key); it != _sinceReadFailed.end()) return it->second;
     Statement st(_db, "SELECT value FROM kv WHERE key = ?1");
-    if (!st) return nullptr;
+    if (!st) return readFailed(key);
     sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st.s) != SQLITE_ROW) return nullptr;
+    const int rc = sqlite3_step(st.s);
+    if (rc == SQLITE_DONE) return nullptr;
+    if (rc != SQLITE_ROW) return readFailed(key);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
     const int len = sqlite3_column_bytes(st.s, 0);
     auto v = decode(std::string_view(text ? text : "", static_cast<size_t>(len)));
@@ -208,6 +220,10 @@ json KeyValueStore::get(std::string_view key) const {
 }
 
 bool KeyValueStore::set(std::string_view key, const json& value) {
+    if (_readFailed) {
+        _sinceReadFailed.insert_or_assign(std::string(key), value);  // null: removed for the run
+        return true;
+    }
     const bool remove = value.is_null();
     Statement st(_db, remove ? "DELETE FROM kv WHERE key = ?1"
                              : "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");

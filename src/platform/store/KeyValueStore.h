@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,11 +37,11 @@ class KeyValueStore {
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // The value stored under key, or null when none was stored.
+    // The value stored under key, or null when none was stored (or the file could not be read).
     nlohmann::json get(std::string_view key) const;
     // Stores the value; a null value removes the key. False (and a log line) when the write failed.
     bool set(std::string_view key, const nlohmann::json& value);
-    bool persistent() const { return _persistent; }
+    bool persistent() const { return _persistent && !_readFailed; }
 
     // The on-disk text of a value: JSON where a date is {"$date": ms} and an object key that begins
     // with '$' gets one more '$', so that the two never meet.
@@ -49,8 +51,14 @@ class KeyValueStore {
   private:
     KeyValueStore(sqlite3* db, bool persistent) : _db(db), _persistent(persistent) {}
     bool exec(const char* sql) const;
+    nlohmann::json readFailed(std::string_view key) const;
     sqlite3* _db;
     bool _persistent;
+    // Once a read of the file has failed, the caller took that key for absent and may store a fresh
+    // record over the player's; from then on the run's writes stay in memory, and reads see them
+    // first, so the file keeps what it held.
+    mutable bool _readFailed = false;
+    std::map<std::string, nlohmann::json, std::less<>> _sinceReadFailed;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "AppLog.h"
 #include "support/TempDir.h"
@@ -85,6 +86,34 @@ TEST(KeyValueStore, CorruptFileIsLoggedKeptAndReplacedByMemory) {
         store.reset();
         EXPECT_EQ(TempDir::read(file), bytes) << "the broken file stays as it was";
     }
+}
+
+// A read that fails (here the table is away for a moment, as a busy or failing disk would do) must
+// not let the fresh record the caller then stores take the place of the player's in the file.
+TEST(KeyValueStore, AfterAFailedReadTheRunsWritesStayInMemory) {
+    TempDir dir;
+    auto store = KeyValueStore::open(dir.path(), NAME);
+    ASSERT_TRUE(store->set("user", {{"external_id", "abc"}, {"level", 40}}));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "local_data_.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE kv RENAME TO kv_away", nullptr, nullptr, nullptr), SQLITE_OK);
+    AppLog::clear();
+
+    EXPECT_TRUE(store->get("user").is_null());
+    EXPECT_NE(AppLog::text().find("[KeyValueStore] reading user failed"), std::string::npos);
+    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE kv_away RENAME TO kv", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_TRUE(store->set("user", {{"external_id", "fresh"}}));
+    EXPECT_TRUE(store->set("coins", 5));
+    EXPECT_EQ(store->get("user")["external_id"], "fresh");
+    EXPECT_EQ(store->get("coins"), 5);
+    EXPECT_TRUE(store->set("coins", nullptr));
+    EXPECT_TRUE(store->get("coins").is_null());
+
+    store = KeyValueStore::open(dir.path(), NAME);
+    EXPECT_EQ(store->get("user"), (json{{"external_id", "abc"}, {"level", 40}}));
+    EXPECT_TRUE(store->get("coins").is_null());
 }
 
 // The writer runs in a child process that is killed at some moment of its saves; whatever the
