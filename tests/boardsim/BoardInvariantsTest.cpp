@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +82,24 @@ void pieceCodes(const GameData& g, int colours, std::vector<std::string>& out) {
             const bool coloured = kind <= StaticData::SPEAK_KIND_PLASTICBOX && kind % 10 == 0 &&
                                   kind != StaticData::SPEAK_KIND_PRISM && colour >= 1 && colour <= colours;
             if (!colourless && !coloured) out.push_back("code " + std::to_string(code) + at(i, j));
+        }
+}
+
+// Every layer code of a cell is one of the tables', and no piece stands on a hole or in a blocker
+// that fills its cell.
+void cellLayers(const GameData& g, std::vector<std::string>& out) {
+    auto known = [](int c) {
+        return (c >= 0 && c <= 4) || (c >= 10 && c <= 19) || (c >= 100 && c <= 113) ||
+               (c >= StaticData::SPEAK_MAIN &&
+                c <= StaticData::SPEAK_MAIN + StaticData::SPEAK_KIND_SANDSTONE);
+    };
+    for (int i = 0; i < g.rows(); ++i)
+        for (int j = 0; j < g.cols(); ++j) {
+            const CellData& c = *g.getCell(i, j);
+            for (const int code : c.propertiesSets())
+                if (!known(code)) out.push_back("layer " + std::to_string(code) + at(i, j));
+            if (g.mapCode(i, j) > 0 && (c.isEmptyCell() || c.stopperNoSpeck()))
+                out.push_back("a piece in a cell that holds none" + at(i, j));
         }
 }
 
@@ -171,6 +191,7 @@ std::vector<std::string> faults(HeadlessPlay& play, int colours) {
     const GameData& g = play.model();
     pieceRecords(g, out);
     pieceCodes(g, colours, out);
+    cellLayers(g, out);
     standingRuns(g, out);
     scratchCleared(g, out);
     quota<BarrelHelper>(g, "barrels", StaticData::SPEAK_KIND_BARREL, out);
@@ -182,11 +203,13 @@ std::vector<std::string> faults(HeadlessPlay& play, int colours) {
     return out;
 }
 
-// After every settled turn of plays of every level, with boosters and awards between the swaps,
-// the board is whole: records and cells agree, only known codes stand, no run waits to be taken,
-// the quotas count what stands, and every move the board offers is one that it accepts.
+// After every settled turn of plays of every level, with special pieces, their pairings, boosters,
+// awards and reshuffles between the swaps, the board is whole: records and cells agree, only known
+// codes and layers stand, no run waits to be taken, the scratch records are cleared, the quotas
+// count what stands, and every move the board offers is one that it accepts.
 TEST(BoardInvariants, EverySettledTurnLeavesAWholeBoard) {
     int checked = 0;
+    std::set<std::string> prismBlasts;
     for (const json& level : levelSet()) {
         const int colours = level.value("number_of_colours", 6);
         for (uint64_t seed = 1; seed <= 12; ++seed) {
@@ -199,20 +222,48 @@ TEST(BoardInvariants, EverySettledTurnLeavesAWholeBoard) {
                 ++checked;
                 EXPECT_THAT(faults(play, colours), ::testing::IsEmpty()) << where;
             };
+            const platform::Subscription blasts =
+                play.model().fieldEvents().add(FieldEvent::EVENT_PRISMA_ACTIVATE, [&](const FieldEvent& e) {
+                    if (!e.isPrismPack()) prismBlasts.insert(std::string(e.data().type));
+                });
             play.start();
             const int cells = play.model().rows() * play.model().cols();
             for (int k = 0; !play.over(); ++k) {
                 where = "level " + level["id"].dump() + ", seed " + std::to_string(seed) + ", step " +
                         std::to_string(k);
-                // Every third step a booster or an award acts before the swap.
+                const uint64_t draw = seed * 7919 + static_cast<uint64_t>(k) * 104729;
+                // Special pieces put on the board and swapped together, so that every combination
+                // comes up; boosters and awards between the swaps.
+                if (k % 3 == 0) {
+                    static constexpr std::array<int, 4> kinds = {
+                        StaticData::SPEAK_KIND_STRIP_V, StaticData::SPEAK_KIND_STRIP_H,
+                        StaticData::SPEAK_KIND_BOMB, StaticData::SPEAK_KIND_PRISM};
+                    for (int n = 0; n < 3; ++n)
+                        play.model().updateSpeckToBomb(
+                            static_cast<int>((draw + static_cast<uint64_t>(n) * 31) %
+                                             static_cast<uint64_t>(cells)),
+                            kinds[(draw / 7 + static_cast<uint64_t>(n)) % kinds.size()]);
+                } else if (k % 3 == 2) {
+                    const GameData::PossibleCombinations all = play.model().getPossibleCombinations();
+                    std::vector<GameData::CellList> pairs = all.bombPairs;
+                    pairs.insert(pairs.end(), all.prismMoves.begin(), all.prismMoves.end());
+                    if (!pairs.empty()) {
+                        const GameData::CellList& m = pairs[draw % pairs.size()];
+                        play.view().requestSwap(m[0]->id(), m[1]->id());
+                    }
+                }
                 if (k % 3 == 1) {
-                    const int cell = static_cast<int>((seed * 7919 + static_cast<uint64_t>(k) * 104729) %
-                                                      static_cast<uint64_t>(cells));
+                    const int cell = static_cast<int>(draw % static_cast<uint64_t>(cells));
                     const int what = (k / 3) % 6;
                     if (what < 3)
                         play.view().requestBooster(what == 1 ? -1 : cell, what + 1);
                     else
                         play.view().relayAward(cell, what - 2, true);
+                }
+                if (k % 5 == 4 && !play.screen().isResultDecided()) {
+                    play.model().remix();
+                    EXPECT_THAT(faults(play, colours), ::testing::IsEmpty())
+                        << where << ", after a reshuffle";
                 }
                 play.step([&](const HeadlessPlay&, const HeadlessPlay::Turn& turn) {
                     EXPECT_GE(turn.score, score) << where;
@@ -225,6 +276,7 @@ TEST(BoardInvariants, EverySettledTurnLeavesAWholeBoard) {
         }
     }
     EXPECT_GT(checked, 1000);
+    EXPECT_EQ(prismBlasts, (std::set<std::string>{"all", "bomb", "line", "normal"}));
 }
 
 }  // namespace

@@ -413,7 +413,11 @@ class GameData {
         int collected = -1;
         StaticData::CellIJ at{-1, -1};
     };
-    std::vector<RemixEntry> getCells100(const RemixCells& collected, size_t k, int colour) const;
+    // With `clear`, only a pattern whose planting completes no line of three with the pieces of the
+    // colour already standing fits.
+    std::vector<RemixEntry> getCells100(const RemixCells& collected, size_t k, int colour, bool clear) const;
+    // Planting the colour on the pattern's collected cells completes a line of three.
+    bool plantsARun(const std::vector<RemixEntry>& pattern, int colour) const;
     int getEmptyCellInIdxArr(const RemixCells& collected, int i, int j) const;
     // The colour the reshuffle plants.
     int remixColour() const;

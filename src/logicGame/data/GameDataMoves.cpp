@@ -230,9 +230,12 @@ void GameData::remix() {
     const int colour = remixColour();
     AppLog::tr("[GameData] remix type =", colour);
 
+    // A pattern planted beside pieces of its colour would leave a run standing on a board at rest;
+    // one that plants none is preferred, and only without one does the first that fits serve.
     std::vector<RemixEntry> pattern;
-    for (size_t k = 0; k < collected.cells.size() && pattern.empty(); ++k)
-        pattern = getCells100(collected, k, colour);
+    for (const bool clear : {true, false})
+        for (size_t k = 0; k < collected.cells.size() && pattern.empty(); ++k)
+            pattern = getCells100(collected, k, colour, clear);
     std::vector<StaticData::CellIJ> patternCells;
     for (const RemixEntry& e : pattern)
         patternCells.push_back(e.collected >= 0 ? collected.cells[static_cast<size_t>(e.collected)] : e.at);
@@ -259,8 +262,29 @@ void GameData::remix() {
     }
 }
 
-std::vector<GameData::RemixEntry> GameData::getCells100(const RemixCells& collected, size_t k,
-                                                        int colour) const {
+bool GameData::plantsARun(const std::vector<RemixEntry>& pattern, int colour) const {
+    auto planted = [&](int i, int j) {
+        return std::any_of(pattern.begin(), pattern.end(),
+                           [&](const RemixEntry& e) { return e.at.i == i && e.at.j == j; });
+    };
+    // The other collected cells are empty now and get colours that complete no line of three.
+    auto counts = [&](int i, int j) {
+        return planted(i, j) || (sameColor(mapCode(i, j), colour) && !speckNotInvolved(i, j));
+    };
+    for (const RemixEntry& e : pattern) {
+        if (e.collected < 0) continue;
+        for (const auto& [di, dj] : {Offset{0, 1}, Offset{1, 0}}) {
+            int length = 1;
+            for (int s = 1; counts(e.at.i - s * di, e.at.j - s * dj); ++s) ++length;
+            for (int s = 1; counts(e.at.i + s * di, e.at.j + s * dj); ++s) ++length;
+            if (length >= 3) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<GameData::RemixEntry> GameData::getCells100(const RemixCells& collected, size_t k, int colour,
+                                                        bool clear) const {
     const StaticData::CellIJ o = collected.cells[k];
     const CellData* origin = getCell(o.i, o.j);
     if (!origin || origin->isStaples()) return {};
@@ -283,7 +307,9 @@ std::vector<GameData::RemixEntry> GameData::getCells100(const RemixCells& collec
         if (!p1) continue;
         const std::optional<RemixEntry> p2 = partner(o.i + d.i2, o.j + d.j2);
         if (!p2) continue;
-        return {RemixEntry{static_cast<int>(k), o}, *p1, *p2};
+        std::vector<RemixEntry> pattern{RemixEntry{static_cast<int>(k), o}, *p1, *p2};
+        if (clear && plantsARun(pattern, colour)) continue;
+        return pattern;
     }
     return {};
 }

@@ -245,6 +245,10 @@ INSTANTIATE_TEST_SUITE_P(GameDataRemix, RemixPatternTest,
                              // A partner already of the colour keeps its piece: the strip of colour 3 stays.
                              RemixCase{"PartnerOfTheColourKept", "1 2 3 4\n5 6 13 2",
                                        R"([{"i":0,"j":0},{"i":1,"j":1},{"i":1,"j":2}])"},
+                             // The first pattern would plant two of the colour beside a strip of it, a
+                             // run left standing; the next pattern that plants none fits instead.
+                             RemixCase{"PatternBesideAPieceOfTheColourPassedOver", "1 2 3 4\n5 6 1 13",
+                                       R"([{"i":0,"j":0},{"i":1,"j":1},{"i":0,"j":2}])"},
                              // Two cells admit no pattern; both are still recoloured.
                              RemixCase{"NoRoomForAPattern", "1 2", "[]"}),
                          [](const auto& info) { return std::string(info.param.name); });
