@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "boardsim/LevelSet.h"
 #include "logicGame/StaticData.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/helpers/BarrelHelper.h"
@@ -27,13 +28,6 @@
 using nlohmann::json;
 
 namespace {
-
-json levelSet() {
-    std::ifstream in(MATCH3_SOURCE_DIR "/data/settings/levels.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return json::parse(text.str(), nullptr, false);
-}
 
 // Seeds per level; the sanitizer build plays fewer.
 #ifdef NDEBUG

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "boardsim/LevelSet.h"
 #include "logicGame/StaticData.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
@@ -22,13 +23,6 @@
 using nlohmann::json;
 
 namespace {
-
-json levelSet() {
-    std::ifstream in(MATCH3_SOURCE_DIR "/data/settings/levels.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return json::parse(text.str(), nullptr, false);
-}
 
 // The start piece of a cell list, 0 for none.
 int startPiece(const json& cell) {

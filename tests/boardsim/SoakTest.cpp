@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "boardsim/LevelSet.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/elements/CellData.h"
 #include "logicGame/data/elements/SpeckData.h"
@@ -109,13 +110,6 @@ class Watch {
     std::vector<std::string> _faults;
     std::vector<platform::Subscription> _subs;
 };
-
-json levelSet() {
-    std::ifstream in(MATCH3_SOURCE_DIR "/data/settings/levels.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return json::parse(text.str());
-}
 
 std::vector<int> levelIds() {
     std::vector<int> ids;
