@@ -13,6 +13,7 @@
 #include "UI/Lobby.h"
 #include "UI/MainView.h"
 #include "UI/elements/UiUserShell.h"
+#include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/window/ExitLevelWindow.h"
 #include "UI/window/MessageWindow.h"
 #include "fakeServerPkg/FakeServer.h"
@@ -247,6 +248,9 @@ void Match3::onKey(const platform::Event& e) {
 void Match3::onBackButton() {
     MainView* view = MainView::instance();
     if (!view) return;
+    // The transition loader covers a change of screen under way: a window opened or a screen left
+    // now would outlive the screen it was meant for.
+    if (InGameLoaderAnimation::registered()) return;
     if (WindowHelper::countShownWindows() > 0) {
         if (BaseWindow* top = WindowHelper::getActiveWindow()) top->onCloseClick();
         return;

@@ -5,6 +5,7 @@
 #include "UI/elements/BaseButton.h"
 #include "UI/elements/ProportionTextField.h"
 #include "UI/elements/WndSimpleTitle.h"
+#include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/window/AwardForConnectWindow.h"
 #include "UI/window/ExitLevelWindow.h"
 #include "UI/window/MessageWindow.h"
@@ -114,6 +115,23 @@ TEST_F(Match3Test, BackKeyOnTheMenuAsksWhetherToQuit) {
     driver->tap(question->okButton());
     EXPECT_TRUE(driver->app().exitRequested());
     EXPECT_FALSE(Root::instance());
+}
+
+// While the transition loader covers a change of screen the back key is kept from the game: it would
+// open the exit question under the cover, and that question would stay open over the lobby.
+TEST_F(Match3Test, BackKeyWaitsForTheTransitionToEnd) {
+    bootSmall();
+    driver->tap(Menu::instance()->playButton());
+    ASSERT_TRUE(InGameLoaderAnimation::registered());
+    EXPECT_TRUE(driver->back());
+    EXPECT_EQ(WindowHelper::countShownWindows(), 0);
+    ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 120));
+    EXPECT_EQ(WindowHelper::countShownWindows(), 0);
+    EXPECT_FALSE(driver->app().exitRequested());
+
+    // Once the cover is released the key works again, the old cover still fading out.
+    driver->back();
+    EXPECT_TRUE(view().isScreenMenu());
 }
 
 // Music is asked for a second of foreground time after a switch: a deactivation in between holds the
