@@ -10,9 +10,15 @@ void Language::setSystemLanguage() {
 
 void Language::setSystemLanguage(std::string_view systemLocale) {
     const auto stored = LocalConnection::loadData(LocalConnection::LOCAL_LANGUAGE);
-    if (stored.is_string() && !stored.get_ref<const std::string&>().empty()) {
-        _lang = stored.get<std::string>();
-        return;
+    if (stored.is_string()) {
+        const auto& code = stored.get_ref<const std::string&>();
+        if (code == LANG_EN || code == LANG_RU) {
+            _lang = code;
+            return;
+        }
+        // A damaged choice would find no text file and show every text as its key.
+        if (!code.empty())
+            AppLog::tr("[Language] stored language", code, "is none of ours; the locale chooses");
     }
     if (systemLocale == "ru-RU" || systemLocale == "uk-UA" || systemLocale == "be-BY") _lang = LANG_RU;
 }

@@ -34,6 +34,12 @@ TEST_F(LanguageTest, SystemLocaleChoosesUntilALanguageIsStored) {
     Language::reset();
     Language::setSystemLanguage("ru-RU");
     EXPECT_EQ(Language::lang(), "en") << "the stored choice wins over the locale";
+
+    // A stored code that names none of the game's languages leaves the choice to the locale.
+    LocalConnection::saveData(LocalConnection::LOCAL_LANGUAGE, "fr");
+    Language::reset();
+    Language::setSystemLanguage("ru-RU");
+    EXPECT_EQ(Language::lang(), "ru");
 }
 
 TEST_F(LanguageTest, SystemLocaleComesFromTheEnvironment) {
