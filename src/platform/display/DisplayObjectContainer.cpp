@@ -51,8 +51,10 @@ void DisplayObjectContainer::insert(std::unique_ptr<DisplayObject> child, int in
     index = index < 0 || index > numChildren() ? numChildren() : index;
     raw->_parent = this;
     _children.insert(_children.begin() + index, std::move(child));
+    // A listener may free the child (taken out and dropped, or with its whole branch).
+    const auto alive = raw->lifeWatch();
     raw->dispatch(Event::ADDED, true);
-    if (raw->_parent == this && raw->isOnStage()) broadcast(raw, Event::ADDED_TO_STAGE);
+    if (!alive.expired() && raw->_parent == this && raw->isOnStage()) broadcast(raw, Event::ADDED_TO_STAGE);
 }
 
 std::unique_ptr<DisplayObject> DisplayObjectContainer::detach(int index, bool notify) {
@@ -60,11 +62,13 @@ std::unique_ptr<DisplayObject> DisplayObjectContainer::detach(int index, bool no
     DisposalScope scope;
     DisplayObject* raw = _children[size_t(index)].get();
     if (notify) {
+        // A listener may have moved the child already, or freed it, this container with it maybe.
+        const auto alive = raw->lifeWatch();
         raw->dispatch(Event::REMOVED, true);
+        if (alive.expired()) return nullptr;
         if (raw->isOnStage()) broadcast(raw, Event::REMOVED_FROM_STAGE);
-        // A listener may have moved the child already.
+        if (alive.expired() || raw->_parent != this) return nullptr;
         index = childIndex(raw);
-        if (index < 0) return nullptr;
     }
     auto child = std::move(_children[size_t(index)]);
     _children.erase(_children.begin() + index);

@@ -178,3 +178,29 @@ TEST(DisplayTree, DisposedObjectStaysReadableUntilItsOwnCallbackReturns) {
     other->disposeChildren();
     EXPECT_EQ(other->numChildren(), 0);
 }
+
+// A listener may free the object it hears about (taken out and dropped, not disposed): the container
+// that sent the event must not read it afterwards.
+TEST(DisplayTree, ListenerThatFreesTheBranchDuringAddedOrRemovedLeavesTheTreeSound) {
+    for (const char* type : {Event::ADDED, Event::REMOVED}) {
+        SCOPED_TRACE(type);
+        Stage stage(10, 10);
+        auto* outer = add(&stage, "outer");
+        auto* inner = add(outer, "inner");
+        auto leaf = std::make_unique<Quad>(1.f, 1.f);
+        Quad* raw = leaf.get();
+        if (type == std::string(Event::REMOVED)) inner->addChild(std::move(leaf));
+        bool dropped = false;
+        auto sub = outer->on(type, [&](const Event& e) {
+            if (dropped || e.target() != raw) return;
+            dropped = true;
+            auto gone = stage.removeChild(outer);  // frees outer, inner and the leaf here
+        });
+        if (leaf)
+            inner->addChild(std::move(leaf));
+        else
+            EXPECT_EQ(inner->removeChild(raw), nullptr);
+        EXPECT_TRUE(dropped);
+        EXPECT_EQ(stage.numChildren(), 0);
+    }
+}
