@@ -97,9 +97,11 @@ void Juggler::advanceMicros(int64_t micros) {
         // Keep an owned animatable alive through its own step, even if it removes itself.
         auto hold = e.owned;
         Animatable* a = e.ptr;
+        // A borrowed one may be freed during its own step (a clip whose "complete" drops it).
+        const auto life = e.alive;
         a->advanceTime(seconds);
         if (alive.expired()) return;
-        if (!a->finished()) continue;
+        if (life.expired() || !a->finished()) continue;
         for (auto& f : _entries)
             if (f.ptr == a) f.ptr = nullptr, f.owned.reset();
         // The next tween of a chain starts where the last one ended, within this step.

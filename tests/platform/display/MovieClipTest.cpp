@@ -51,3 +51,18 @@ TEST(MovieClip, PlaysOnlyOnAClockAndCompletesHoldingItsLastFrame) {
     clip->dispose();
     EXPECT_FALSE(j.contains(clip));
 }
+
+TEST(MovieClip, ClipFreedByItsOwnCompleteListenerLeavesTheJugglerSound) {
+    Stage stage(10, 10);
+    auto* clip = stage.addChild(std::make_unique<MovieClip>(frames(2), 10.f));
+    clip->setLoop(false);
+    auto sub = clip->on(Event::COMPLETE, [&](const Event&) { auto gone = clip->removeFromParent(); });
+    Juggler j;
+    j.add(*clip);
+    int after = 0;
+    j.delayedCall(0.1, [&] { ++after; });
+    j.advanceTime(0.25);
+    EXPECT_EQ(stage.numChildren(), 0);
+    EXPECT_EQ(j.size(), 0u);
+    EXPECT_EQ(after, 1);  // the rest of the step still ran
+}
