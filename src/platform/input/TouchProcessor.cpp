@@ -43,7 +43,10 @@ void TouchProcessor::hover(Point p) {
     setPosition(p);
     _touch.phase = TouchPhase::Hover;
     _touch.target = _stage.hitTest(p);
+    const auto targetAlive = _touch.target ? _touch.target->lifeWatch() : std::weak_ptr<void>();
     leaveHover(_touch.target, _touch);
+    // The objects left may have freed the new target.
+    if (targetAlive.expired()) _touch.target = nullptr;
     send(_touch.target, _touch);
 }
 
@@ -62,6 +65,7 @@ void TouchProcessor::press(Point p) {
     _targetAlive = _touch.target ? _touch.target->lifeWatch() : std::weak_ptr<void>();
     _down = true;
     leaveHover(_touch.target, _touch);
+    if (_targetAlive.expired()) _touch.target = nullptr;
     send(_touch.target, _touch);
 }
 

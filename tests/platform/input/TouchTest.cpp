@@ -75,6 +75,27 @@ TEST_F(TouchScene, HoverMovingOnTellsTheOldTargetItHasLeft) {
     EXPECT_EQ(l.log.back(), "began");
 }
 
+// The object left may free the one the pointer came to before the touch is sent there.
+TEST_F(TouchScene, TargetFreedWhileTheOldTargetHearsOfTheLeaveGetsNoTouch) {
+    for (bool pressing : {false, true}) {
+        SCOPED_TRACE(pressing ? "press" : "hover");
+        auto* next = driver.stage().addChild(std::make_unique<Quad>(100.f, 100.f));
+        next->setX(100);
+        driver.hover({10, 10});
+        auto sub = TouchEvent::listen(*left, [&](const TouchEvent& e) {
+            if (!e.getTouch(left)) {
+                auto gone = next->removeFromParent();
+            }
+        });
+        if (pressing)
+            driver.press({150, 10});
+        else
+            driver.hover({150, 10});
+        EXPECT_EQ(driver.stage().childIndex(next), -1);
+        if (pressing) driver.release({150, 10});
+    }
+}
+
 TEST_F(TouchScene, AContainerOfTheOldAndTheNewTargetHearsEachTouchOnce) {
     auto* box = driver.stage().addChild(std::make_unique<DisplayObjectContainer>());
     auto* a = box->addChild(std::make_unique<Quad>(50.f, 50.f));
