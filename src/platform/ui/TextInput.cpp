@@ -112,6 +112,14 @@ void TextInput::clearFocus() {
     layoutText();
 }
 
+TextInput::~TextInput() {
+    // Freed with its container, never disposed: the focus must not name it any more.
+    if (hasFocus()) {
+        _focused = nullptr;
+        SDL_StopTextInput();
+    }
+}
+
 void TextInput::onDispose() {
     clearFocus();
     _touchSub.reset();

@@ -23,6 +23,7 @@ class TextInput : public DisplayObjectContainer {
 
     TextInput(float width, float height, std::string fontName = {}, float fontSize = 12,
               uint32_t color = 0x000000);
+    ~TextInput() override;
 
     const std::string& text() const;
     // Cut to maxChars; onChange is for the player's typing only.

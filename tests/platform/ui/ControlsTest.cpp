@@ -125,6 +125,20 @@ TEST_F(TextInputScene, TypingReachesTheInputOnlyWhileItHasTheFocus) {
     EXPECT_FALSE(input->caret()->visible());
 }
 
+TEST_F(TextInputScene, InputFreedWithItsContainerWhileFocusedGivesUpTheFocus) {
+    auto* box = driver.stage().addChild(std::make_unique<DisplayObjectContainer>());
+    auto* inner = box->adopt(input);
+    inner->setFocus();
+    ASSERT_TRUE(inner->hasFocus());
+    box->removeFromParent().reset();  // freed, never disposed
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    auto* next = driver.stage().addChild(std::make_unique<TextInput>(200, 30, "", 16));
+    next->setFocus();
+    type("ok");
+    EXPECT_EQ(next->text(), "ok");
+}
+
 TEST_F(TextInputScene, TheLimitCountsCharactersAndTheEndStaysInView) {
     input->setMaxChars(3);
     input->setFocus();
