@@ -1,12 +1,31 @@
 #include "platform/core/Calls.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "platform/core/UncaughtErrors.h"
 
 namespace platform {
+
+namespace {
+// The due time of calls that never run; an advance stops short of it.
+constexpr int64_t NEVER = std::numeric_limits<int64_t>::max();
+
+// Saturates rather than wrapping round to the past (a wrapped due time would run at once).
+int64_t later(int64_t from, int64_t micros) {
+    micros = std::max<int64_t>(0, micros);
+    return micros >= NEVER - from ? NEVER : from + micros;
+}
+int64_t microsOfMs(int64_t ms) {
+    return ms >= NEVER / 1000 ? NEVER : std::max<int64_t>(0, ms) * 1000;
+}
+int64_t microsOfSeconds(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return 0;
+    return seconds * 1e6 >= double(NEVER) ? NEVER : std::llround(seconds * 1e6);
+}
+}  // namespace
 
 struct CallState {
     int64_t due = 0;
@@ -57,21 +76,28 @@ CallHandle CallQueue::schedule(int64_t due, int64_t interval, int repeats, std::
 }
 
 CallHandle CallQueue::delayedCall(double seconds, std::function<void()> fn) {
-    const double s = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
-    return afterMicros(std::llround(s * 1e6), std::move(fn));
+    return afterMicros(microsOfSeconds(seconds), std::move(fn));
 }
 
 CallHandle CallQueue::afterMicros(int64_t micros, std::function<void()> fn) {
-    return schedule(_now + std::max<int64_t>(0, micros), 0, 0, std::move(fn));
+    return schedule(later(_now, micros), 0, 0, std::move(fn));
+}
+
+CallHandle CallQueue::afterMs(int64_t ms, std::function<void()> fn) {
+    return afterMicros(microsOfMs(ms), std::move(fn));
 }
 
 CallHandle CallQueue::everyMs(int64_t intervalMs, int repeatCount, std::function<void()> fn) {
-    const int64_t interval = std::max<int64_t>(1, intervalMs) * 1000;
-    return schedule(_now + interval, interval, std::max(0, repeatCount), std::move(fn));
+    const int64_t interval = microsOfMs(std::max<int64_t>(1, intervalMs));
+    return schedule(later(_now, interval), interval, std::max(0, repeatCount), std::move(fn));
 }
 
 void CallQueue::advance(double seconds) {
-    if (std::isfinite(seconds) && seconds > 0) advanceMicros(std::llround(seconds * 1e6));
+    if (std::isfinite(seconds) && seconds > 0) advanceMicros(microsOfSeconds(seconds));
+}
+
+void CallQueue::advanceMs(int64_t ms) {
+    advanceMicros(microsOfMs(ms));
 }
 
 CallHandle CallQueue::nextTurn(std::function<void()> fn) {
@@ -80,7 +106,7 @@ CallHandle CallQueue::nextTurn(std::function<void()> fn) {
 }
 
 void CallQueue::advanceMicros(int64_t micros) {
-    const int64_t target = _now + std::max<int64_t>(0, micros);
+    const int64_t target = std::min(later(_now, micros), NEVER - 1);
     struct End {
         int64_t& slot;
         int64_t saved;
@@ -98,7 +124,7 @@ void CallQueue::advanceMicros(int64_t micros) {
             const bool last = s->repeatsLeft == 1;
             if (!last) {
                 if (s->repeatsLeft > 1) --s->repeatsLeft;
-                s->due += s->interval;
+                s->due = later(s->due, s->interval);
                 s->seq = _seq++;
                 s->queued = true;
                 _queue.insert(s);

@@ -32,7 +32,8 @@ class DelayedCalls {
 // A time-ordered queue of calls on a clock that its owner advances (the frame loop, or a test).
 // Calls due at the same moment run in the order they were made; a call made while the queue runs
 // is due relative to the moment of the call that made it, and runs in the same advance if it falls
-// due within it. Time is kept in whole microseconds so that sums of delays are exact.
+// due within it. Time is kept in whole microseconds so that sums of delays are exact; a delay past
+// the end of that range never falls due.
 class CallQueue : public DelayedCalls {
   public:
     CallQueue() = default;
@@ -42,7 +43,7 @@ class CallQueue : public DelayedCalls {
 
     CallHandle delayedCall(double seconds, std::function<void()> fn) override;
     CallHandle afterMicros(int64_t micros, std::function<void()> fn);
-    CallHandle afterMs(int64_t ms, std::function<void()> fn) { return afterMicros(ms * 1000, std::move(fn)); }
+    CallHandle afterMs(int64_t ms, std::function<void()> fn);
     // A call in the next advance: not in the one that is running, however long it is. Work cut into
     // turns this way lets the frame loop draw between them.
     CallHandle nextTurn(std::function<void()> fn);
@@ -50,7 +51,7 @@ class CallQueue : public DelayedCalls {
     CallHandle everyMs(int64_t intervalMs, int repeatCount, std::function<void()> fn);
 
     void advanceMicros(int64_t micros);
-    void advanceMs(int64_t ms) { advanceMicros(ms * 1000); }
+    void advanceMs(int64_t ms);
     void advance(double seconds);
 
     int64_t nowMicros() const { return _now; }

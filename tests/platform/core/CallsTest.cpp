@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using platform::CallHandle;
 using platform::CallQueue;
@@ -103,4 +105,19 @@ TEST(CallQueue, NextTurnWaitsForTheNextAdvanceHoweverLongTheRunningOneIs) {
     EXPECT_EQ(order, "a");
     q.advanceMs(1);
     EXPECT_EQ(order, "an");
+}
+
+// Delays past the end of the clock's range wait for ever instead of wrapping round to the past.
+TEST(CallQueue, DelaysTooLongToCountNeverFallDue) {
+    CallQueue q;
+    q.advanceMs(5);
+    int ran = 0;
+    const auto count = [&] { ++ran; };
+    std::vector<CallHandle> calls = {q.delayedCall(1e300, count), q.delayedCall(1e16, count),
+                                     q.afterMicros(INT64_MAX, count), q.afterMs(INT64_MAX / 10, count),
+                                     q.everyMs(INT64_MAX / 10, 0, count)};
+    q.advanceMs(1000);
+    q.advanceMicros(INT64_MAX);
+    EXPECT_EQ(ran, 0);
+    for (const auto& c : calls) EXPECT_TRUE(c.pending());
 }
