@@ -80,6 +80,25 @@ TEST_F(AtlasesTest, ClipFramesFollowTheirNamesWhateverTheCase) {
     EXPECT_FALSE(Atlases::getClip("no_such_atlas"));
 }
 
+TEST_F(AtlasesTest, RegionsOutsideTheirPictureAreLeftOutWithALogLine) {
+    app.write("atlases/frame.png", pngBytes(30, 10));
+    app.write("xml_atlases/frame.xml", R"(<TextureAtlas imagePath="frame.png">
+        <SubTexture name="fits" x="20" y="0" width="10" height="10"/>
+        <SubTexture name="past_the_edge" x="25" y="0" width="10" height="10"/>
+        <SubTexture name="before_the_edge" x="-1" y="0" width="5" height="5"/>
+        <SubTexture name="huge" x="0" y="0" width="1e9" height="1e9"/>
+        <SubTexture name="not_a_number" x="0" y="0" width="nan" height="5"/>
+        <SubTexture name="no_size" x="0" y="0"/>
+        <SubTexture name="negative" x="5" y="5" width="-5" height="5"/>
+    </TextureAtlas>)");
+    loadGraphics();
+    EXPECT_EQ(Atlases::getTexture("fits").width(), 10);
+    for (const char* gone :
+         {"past_the_edge", "before_the_edge", "huge", "not_a_number", "no_size", "negative"})
+        EXPECT_FALSE(Atlases::getTexture(gone)) << gone;
+    EXPECT_NE(AppLog::text().find("past_the_edge outside its picture"), std::string::npos);
+}
+
 TEST_F(AtlasesTest, GraphicsProgressReachesOneHundredPercentDespiteBrokenFiles) {
     writeAtlas("ok", {"x"});
     app.write("atlases/broken.png", "not a picture");

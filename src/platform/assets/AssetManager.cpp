@@ -176,6 +176,12 @@ void AssetManager::loadAtlas(const std::string& path, const std::string& xml) {
             frame = Rect{s.attribute("frameX").as_float(), s.attribute("frameY").as_float(),
                          s.attribute("frameWidth").as_float(), s.attribute("frameHeight").as_float()};
         if (n.empty() || region.empty()) continue;
+        const Texture& pic = page->second;
+        if (!(region.x >= 0 && region.y >= 0 && region.right() <= float(pic.nativeWidth()) &&
+              region.bottom() <= float(pic.nativeHeight()))) {
+            AppLog::tr("[AssetManager] the atlas", path, "has", n, "outside its picture; left out");
+            continue;
+        }
         if (!atlas.regions.contains(n)) atlas.order.push_back(n);
         atlas.regions[n] = Texture::sub(page->second, region, frame, s.attribute("rotated").as_bool());
     }
