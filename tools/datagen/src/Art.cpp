@@ -21,6 +21,7 @@ const ArtRegistry& artRegistry() {
         addGuiArt(r);
         addEffectArt(r);
         addSceneArt(r);
+        addMenuArt(r);
         return r;
     }();
     return registry;

@@ -34,6 +34,7 @@ void addCellArt(ArtRegistry& r);
 void addGuiArt(ArtRegistry& r);
 void addEffectArt(ArtRegistry& r);
 void addSceneArt(ArtRegistry& r);
+void addMenuArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 
