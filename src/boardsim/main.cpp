@@ -8,17 +8,19 @@
 // The same arguments give the same transcript, byte for byte. With --bench the level is played
 // again and again (seeds N, N + 1, ...) for about a second and the accepted swaps per second of
 // real time are printed instead. Bad arguments, an unreadable level file or an unknown level end
-// with a message on standard error and exit status 2. --swaps names the first swaps by the cell
+// with a message on standard error and exit status 2, and so does a levels file that is no
+// regular file or is larger than 64 MB. --swaps names the first swaps by the cell
 // numbers of their two cells (the first is the one the player drags from); the bot plays on after
 // them, and --turns may then be left out to play just those.
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,11 +29,13 @@
 #include <nlohmann/json.hpp>
 
 #include "logicGame/headless/HeadlessPlay.h"
+#include "platform/core/Json.h"
 #include "utils/ConvertHelper.h"
 
 namespace {
 
 constexpr int BAD_INPUT = 2;
+constexpr uintmax_t MAX_LEVELS_FILE_BYTES = uintmax_t{64} << 20;
 constexpr const char* USAGE =
     "usage: board-sim --levels FILE --level ID --seed N --turns T [--bot random|first] "
     "[--swaps A:B,...] [--bench]\n";
@@ -122,14 +126,34 @@ std::string parse(int argc, char** argv, Args& args) {
     return "";
 }
 
+// The whole text of the levels file, or an error text. Only a regular file of a sane size is read:
+// a device or a pipe could feed the reader without end.
+std::string readLevelsFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return "cannot read the level file " + path;
+    if (!std::filesystem::is_regular_file(status)) return "the level file " + path + " is no regular file";
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return "cannot read the level file " + path;
+    if (size > MAX_LEVELS_FILE_BYTES)
+        return "the level file " + path + " is larger than " + std::to_string(MAX_LEVELS_FILE_BYTES >> 20) +
+               " MB";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read the level file " + path;
+    text.assign(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return "";
+}
+
 // The level's record from the file, or an error text.
 std::string findLevel(const Args& args, std::shared_ptr<nlohmann::json>& record) {
-    std::ifstream in(args.levels, std::ios::binary);
-    if (!in) return "cannot read the level file " + args.levels;
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json levels = nlohmann::json::parse(text.str(), nullptr, false);
-    if (levels.is_discarded()) return "the level file " + args.levels + " is no valid JSON";
+    std::string text;
+    if (std::string error = readLevelsFile(args.levels, text); !error.empty()) return error;
+    std::string why;
+    const std::optional<nlohmann::json> parsed = platform::parseJson(text, &why);
+    if (!parsed) return "the level file " + args.levels + " is no valid JSON: " + why;
+    const nlohmann::json& levels = *parsed;
     if (!levels.is_array()) return "the level file " + args.levels + " holds no list of levels";
     for (const nlohmann::json& l : levels) {
         if (l.is_object() && ConvertHelper::getAsInt(ConvertHelper::find(l, "id")) == *args.level) {

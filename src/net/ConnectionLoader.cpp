@@ -60,8 +60,11 @@ std::string ConnectionLoader::withoutQuery(std::string_view url) {
 }
 
 bool ConnectionLoader::isLoopbackUrl(std::string_view url) {
+    // Browsers and the transport read some texts differently ("http://localhost\@evil.example/" is
+    // localhost to one and evil.example to the other): only a host that both read alike is judged.
     const auto parsed = platform::Url::parse(url);
     const std::string host = parsed ? parsed->host : std::string();
+    if (host.empty() || platform::HttpClient::hostOf(std::string(url)) != host) return false;
     return host == "localhost" || host == "[::1]" || isLoopbackIpv4(host);
 }
 

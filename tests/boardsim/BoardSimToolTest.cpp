@@ -59,6 +59,14 @@ TEST(BoardSimTool, BadInputEndsWithAMessageAndStatus2) {
     std::ofstream(broken) << "[{\"id\": 1, \"tile_map\": ";
     const std::string noBoard = ::testing::TempDir() + "/no_board_levels.json";
     std::ofstream(noBoard) << R"([{"id": 1, "random_seed": [1]}])";
+    // Nested far deeper than any level record: copying it would overflow the stack.
+    const std::string deep = ::testing::TempDir() + "/deep_levels.json";
+    std::ofstream(deep) << "[{\"id\": 1, \"x\": " << std::string(100000, '[') << std::string(100000, ']')
+                        << "}]";
+    // Sparse: past the size limit without taking the disk.
+    const std::string huge = ::testing::TempDir() + "/huge_levels.json";
+    std::ofstream(huge) << "[]";
+    std::filesystem::resize_file(huge, (uintmax_t{64} << 20) + 1);
     struct Case {
         std::string args;
         const char* message;
@@ -67,6 +75,10 @@ TEST(BoardSimTool, BadInputEndsWithAMessageAndStatus2) {
         {"--levels /nonexistent/levels.json --level 1 --seed 1 --turns 5", "cannot read"},
         {"--levels " + broken + " --level 1 --seed 1 --turns 5", "no valid JSON"},
         {"--levels " + noBoard + " --level 1 --seed 1 --turns 5", "level 1"},
+        {"--levels " + deep + " --level 1 --seed 1 --turns 5", "nested deeper"},
+        {"--levels " + huge + " --level 1 --seed 1 --turns 5", "larger than 64 MB"},
+        {"--levels /dev/zero --level 1 --seed 1 --turns 5", "no regular file"},
+        {"--levels " + ::testing::TempDir() + " --level 1 --seed 1 --turns 5", "no regular file"},
         {"--levels " + kLevels + " --level one --seed 1 --turns 5", "--level wants"},
         {"--levels " + kLevels + " --level 1 --seed 1", "required"},
         {"--levels " + kLevels + " --level 1 --seed 1 --turns 5 --bot clever", "--bot is"},

@@ -81,6 +81,7 @@ TEST_F(ConnectionLoaderTest, TransportOutcomes) {
             EXPECT_NE(a["error"].get<std::string>().find(part), std::string::npos) << a;
         };
     };
+    const std::string deep = std::string(30000, '[') + std::string(30000, ']');
     const std::vector<Case> cases = {
         {"json", std::nullopt, [](const json& a) { EXPECT_TRUE(a.is_array() && a.size() == 3) << a; }},
         {"not json", LoopbackGameServer::Step{Fault::NotJson},
@@ -103,6 +104,11 @@ TEST_F(ConnectionLoaderTest, TransportOutcomes) {
         {"closed", LoopbackGameServer::Step{Fault::Close}, errorText("")},
         {"timeout", LoopbackGameServer::Step{Fault::Hang, 3000}, errorText("")},
         {"oversized", LoopbackGameServer::Step{Fault::Oversized}, errorText("larger than")},
+        // Valid JSON, but nested too deep to copy or log safely: a broken answer.
+        {"nested too deep", LoopbackGameServer::Step{Fault::Reply, 0, deep},
+         [&](const json& a) {
+             EXPECT_EQ(a, (json{{"error", deep}}));
+         }},
         // The token is in the body: a redirect is never followed, even to a good answer.
         {"redirect", LoopbackGameServer::Step{Fault::Redirect}, errorText("302")},
     };
@@ -153,6 +159,9 @@ TEST(ConnectionLoaderUrls, LoopbackHostsAndLoggedForm) {
         {"http://127.0.0.256/", false},
         {"http://10.0.0.1/", false},
         {"http://127.1/", false},
+        {"http://localhost\\@evil.example/", false},
+        {"http://127.0.0.1\\@evil.example/api", false},
+        {"http://localhost\\/api", false},
         {"garbage", false},
     };
     for (const auto& [url, loopback] : hosts)

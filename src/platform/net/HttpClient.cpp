@@ -87,6 +87,22 @@ bool HttpClient::isWebAddress(const std::string& url) {
     return head.starts_with("http://") || head.starts_with("https://");
 }
 
+std::string HttpClient::hostOf(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (!parsed) return {};
+    std::string host;
+    char* part = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+        host = part;
+        std::transform(host.begin(), host.end(), host.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+    }
+    curl_free(part);
+    curl_url_cleanup(parsed);
+    return host;
+}
+
 uint64_t HttpClient::get(const std::string& url, Done done, Progress progress, HttpOptions options) {
     HttpRequest request;
     request.url = url;

@@ -63,6 +63,9 @@ class HttpClient {
     size_t pending() const { return _requests.size() + _failed.size(); }
 
     static bool isWebAddress(const std::string& url);  // http:// or https://, any letter case
+    // The host a transfer of this URL connects to, as the transport itself reads the URL (lower case,
+    // an IPv6 address in brackets); empty when the transport would refuse the URL.
+    static std::string hostOf(const std::string& url);
 
     struct Request;  // one transfer; defined with the curl glue
 
