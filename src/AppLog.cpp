@@ -53,7 +53,9 @@ std::string AppLog::previousLogIn(std::string_view fileText) {
 
 void AppLog::init() {
     _previousSessionLog.clear();
-    std::ifstream in(platform::Folders::documents() / FILE_NAME, std::ios::binary);
+    const auto folder = platform::Folders::documents();
+    if (folder.empty()) return;
+    std::ifstream in(folder / FILE_NAME, std::ios::binary);
     if (!in) return;
     std::ostringstream text;
     text << in.rdbuf();
@@ -62,9 +64,12 @@ void AppLog::init() {
 }
 
 bool AppLog::save() {
-    const auto file = platform::Folders::documents() / FILE_NAME;
+    const auto folder = platform::Folders::documents();
+    const auto file = folder / FILE_NAME;
     std::string error;
-    {
+    if (folder.empty()) {
+        error = ": there is no documents folder (no home folder)";
+    } else {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -14,7 +14,16 @@ std::unique_ptr<platform::KeyValueStore>& slot() {
 }  // namespace
 
 platform::KeyValueStore& LocalConnection::store() {
-    if (!slot()) open(platform::Folders::data());
+    if (!slot()) {
+        const auto folder = platform::Folders::data();
+        if (folder.empty()) {
+            AppLog::tr(
+                "[LocalConnection] neither XDG_DATA_HOME nor HOME is set; this run's data stays in memory");
+            openInMemory();
+        } else {
+            open(folder);
+        }
+    }
     return *slot();
 }
 

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "AppLog.h"
+#include "platform/core/Folders.h"
+
 #include "platform/store/KeyValueStore.h"
 #include "support/TempDir.h"
 
@@ -33,4 +40,31 @@ TEST_F(LocalConnectionTest, ValuesAreReadAsCopiesAndSurviveARestart) {
 TEST_F(LocalConnectionTest, KeepsNoSignInTokens) {
     LocalConnection::saveData(LocalConnection::ACCESS_TOKEN, {{"token", "t"}, {"secret", "s"}});
     EXPECT_TRUE(LocalConnection::loadData(LocalConnection::ACCESS_TOKEN).is_null());
+}
+
+// Without a home folder nothing is kept in a folder that every account shares.
+TEST(LocalConnectionNoHome, TheStoreLivesInMemory) {
+    struct Env {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = {{"HOME", {}}, {"XDG_DATA_HOME", {}}};
+    for (auto& e : saved) {
+        if (const char* v = std::getenv(e.name)) e.value = v;
+        ::unsetenv(e.name);
+    }
+    platform::Folders::reset();
+    LocalConnection::reset();
+    AppLog::clear();
+
+    EXPECT_TRUE(platform::Folders::data().empty());
+    EXPECT_TRUE(platform::Folders::documents().empty());
+    EXPECT_FALSE(LocalConnection::persistent());
+    EXPECT_NE(AppLog::text().find("[LocalConnection] neither XDG_DATA_HOME nor HOME is set"),
+              std::string::npos);
+    LocalConnection::saveData(LocalConnection::LOCAL_SOUND, false);
+    EXPECT_EQ(LocalConnection::loadData(LocalConnection::LOCAL_SOUND), false);
+
+    LocalConnection::reset();
+    for (const auto& e : saved)
+        if (e.value) ::setenv(e.name, e.value->c_str(), 1);
 }

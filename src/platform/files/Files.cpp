@@ -63,7 +63,8 @@ void Files::resetAppDir() {
 }
 
 std::optional<fs::path> Files::resolveInside(const fs::path& root, std::string_view relative) {
-    if (relative.empty() || relative.find('\0') != std::string_view::npos) return std::nullopt;
+    if (root.empty() || relative.empty() || relative.find('\0') != std::string_view::npos)
+        return std::nullopt;
     const fs::path rel(relative);
     if (rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
     for (const auto& part : rel)

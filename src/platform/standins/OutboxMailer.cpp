@@ -9,6 +9,10 @@ namespace fs = std::filesystem;
 namespace platform {
 
 bool OutboxMailer::send(const MailMessage& message, std::string& error) {
+    if (_outbox.empty()) {
+        error = "there is no outbox folder (no home folder)";
+        return false;
+    }
     std::error_code ec;
     const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::system_clock::now().time_since_epoch())

@@ -5,8 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "AppLog.h"
 #include "platform/core/Json.h"
@@ -20,16 +21,28 @@ namespace {
 constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
 
-// A file we may open: absent, empty (a store created but never written) or an SQLite database.
-// Anything else is left alone rather than handed to SQLite, which might rewrite its header.
-bool looksLikeStore(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return true;
-    if (fs::file_size(file, ec) == 0 && !ec) return true;
-    std::ifstream in(file, std::ios::binary);
+// Whether the open file is one we may hand to SQLite: empty (a store created but never written) or
+// an SQLite database. Anything else is left alone rather than handed to SQLite, which might rewrite
+// its header.
+bool looksLikeStore(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    if (st.st_size == 0) return true;
     char header[16] = {};
-    in.read(header, sizeof header);
-    return in.gcount() == 16 && std::string_view(header, 16) == std::string_view("SQLite format 3\0", 16);
+    return ::pread(fd, header, sizeof header, 0) == 16 &&
+           std::string_view(header, 16) == std::string_view("SQLite format 3\0", 16);
+}
+
+// Why the folder must not hold the store, or "": it has to be a real folder (no link to somewhere
+// else), the user's own, and writable by nobody else, or another account could plant files in it.
+std::string folderProblem(const fs::path& folder) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return "the folder cannot be read";
+    if (S_ISLNK(st.st_mode)) return "the folder is a link";
+    if (!S_ISDIR(st.st_mode)) return "the folder is no folder";
+    if (st.st_uid != ::geteuid()) return "the folder belongs to another user";
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) return "the folder is writable by others";
+    return "";
 }
 
 json toDisk(const json& v) {
@@ -69,6 +82,29 @@ struct Statement {
     ~Statement() { sqlite3_finalize(s); }
     explicit operator bool() const { return s != nullptr; }
 };
+
+// The names of the columns of a table, in order; none when there is no such table.
+std::vector<std::string> columnsOf(sqlite3* db, const char* table) {
+    std::vector<std::string> out;
+    Statement st(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid");
+    if (!st) return out;
+    sqlite3_bind_text(st.s, 1, table, -1, SQLITE_STATIC);
+    while (sqlite3_step(st.s) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        out.emplace_back(name ? name : "");
+    }
+    return out;
+}
+
+// Why the database is not one of ours, or "": ours holds nothing yet, or our table in its shape.
+std::string shapeProblem(sqlite3* db) {
+    const std::vector<std::string> columns = columnsOf(db, "kv");
+    if (columns == std::vector<std::string>{"key", "value"}) return "";
+    if (!columns.empty()) return "its table kv has another shape";
+    Statement st(db, "SELECT count(*) FROM sqlite_master");
+    if (!st || sqlite3_step(st.s) != SQLITE_ROW) return sqlite3_errmsg(db);
+    return sqlite3_column_int(st.s, 0) == 0 ? "" : "it holds other tables";
+}
 
 bool checkIntegrity(sqlite3* db, std::string& why) {
     Statement st(db, "PRAGMA quick_check");
@@ -135,21 +171,33 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& folder, std::
         return inMemory();
     };
     std::error_code ec;
-    if (!fs::exists(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec) return fallback("cannot create the folder: " + ec.message());
-        ::chmod(folder.c_str(), 0700);
+    if (!fs::exists(fs::symlink_status(folder, ec))) {
+        fs::create_directories(folder.parent_path(), ec);
+        if (ec || (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST))
+            return fallback("cannot create the folder");
     }
-    if (!looksLikeStore(file)) return fallback("not a database file");
-    if (!fs::exists(file, ec)) {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) return fallback("cannot create the file");
-        if (fd >= 0) ::close(fd);
+    if (const std::string problem = folderProblem(folder); !problem.empty()) return fallback(problem);
+    {
+        // Opened without following a link, so that the checks and the mode apply to this very file.
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return fallback(errno == ELOOP ? "the file is a link" : "cannot open the file");
+        struct stat st {};
+        std::string problem;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            problem = "no regular file";
+        else if (st.st_uid != ::geteuid())
+            problem = "the file belongs to another user";
+        else if (!looksLikeStore(fd))
+            problem = "not a database file";
+        else
+            ::fchmod(fd, 0600);
+        ::close(fd);
+        if (!problem.empty()) return fallback(problem);
     }
-    ::chmod(file.c_str(), 0600);
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+        SQLITE_OK) {
         const std::string why = db ? sqlite3_errmsg(db) : "open failed";
         sqlite3_close(db);
         return fallback(why);
@@ -160,21 +208,15 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& folder, std::
         sqlite3_close(db);
         return fallback(why);
     }
+    // Nothing is changed (journal mode included) before the file has shown itself ours.
+    if (why = shapeProblem(db); !why.empty()) {
+        sqlite3_close(db);
+        return fallback(why);
+    }
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, true));
     if (!store->exec("PRAGMA journal_mode=WAL") || !store->exec("PRAGMA synchronous=FULL") ||
         !store->exec(SCHEMA)) {
         why = sqlite3_errmsg(db);
-        store.reset();
-        return fallback(why);
-    }
-    // A table of another shape under our name is not ours to change.
-    bool usable = false;
-    {
-        Statement probe(db, "SELECT key, value FROM kv LIMIT 1");
-        usable = static_cast<bool>(probe);
-        if (!usable) why = sqlite3_errmsg(db);
-    }
-    if (!usable) {
         store.reset();
         return fallback(why);
     }
@@ -192,9 +234,9 @@ bool KeyValueStore::exec(const char* sql) const {
     return rc == SQLITE_OK;
 }
 
-json KeyValueStore::readFailed(std::string_view key) const {
+json KeyValueStore::readFailed(std::string_view key, std::string_view why) const {
     if (!_readFailed)
-        AppLog::tr("[KeyValueStore] reading", std::string(key), "failed:", sqlite3_errmsg(_db),
+        AppLog::tr("[KeyValueStore] reading", std::string(key), "failed:", std::string(why),
                    "; the file is kept as it is and this run's data stays in memory");
     _readFailed = true;
     return nullptr;
@@ -204,18 +246,17 @@ json KeyValueStore::get(std::string_view key) const {
     if (_readFailed)
         if (const auto it = _sinceReadFailed.find(key); it != _sinceReadFailed.end()) return it->second;
     Statement st(_db, "SELECT value FROM kv WHERE key = ?1");
-    if (!st) return readFailed(key);
+    if (!st) return readFailed(key, sqlite3_errmsg(_db));
     sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(st.s);
     if (rc == SQLITE_DONE) return nullptr;
-    if (rc != SQLITE_ROW) return readFailed(key);
+    if (rc != SQLITE_ROW) return readFailed(key, sqlite3_errmsg(_db));
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
     const int len = sqlite3_column_bytes(st.s, 0);
     auto v = decode(std::string_view(text ? text : "", static_cast<size_t>(len)));
-    if (!v) {
-        AppLog::tr("[KeyValueStore] unreadable value under", std::string(key), "; read as nothing");
-        return nullptr;
-    }
+    // A cut or damaged value is a failed read too: the caller takes it for absent and would store
+    // fresh defaults over the player's record.
+    if (!v) return readFailed(key, "the stored value is unreadable");
     return *v;
 }
 

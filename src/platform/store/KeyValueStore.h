@@ -26,11 +26,13 @@ struct StoredDate {
 // The persistent key-value store: one SQLite table of key and JSON value. Every set is one
 // transaction, in WAL mode with synchronous=FULL, so a crash or a kill leaves either the old or the
 // new value. Values keep their kinds (texts, numbers, flags, lists, objects, dates) and are handed
-// out as copies. A file that is not a sound store is logged and left untouched, and the store then
-// lives in memory for the run.
+// out as copies. A file that is not a sound store of ours, or a folder that is a link, another
+// user's or writable by others, is logged and left untouched, and the store then lives in memory for
+// the run. A value that cannot be read back counts as a failed read (see _readFailed).
 class KeyValueStore {
   public:
-    // Opens or creates <folder>/<name>.sqlite; the folder is made with mode 0700 and the file 0600.
+    // Opens or creates <folder>/<name>.sqlite; the folder is made with mode 0700 and the file 0600,
+    // and neither is reached through a link.
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& folder, std::string_view name);
     static std::unique_ptr<KeyValueStore> inMemory();
     ~KeyValueStore();
@@ -51,7 +53,7 @@ class KeyValueStore {
   private:
     KeyValueStore(sqlite3* db, bool persistent) : _db(db), _persistent(persistent) {}
     bool exec(const char* sql) const;
-    nlohmann::json readFailed(std::string_view key) const;
+    nlohmann::json readFailed(std::string_view key, std::string_view why) const;
     sqlite3* _db;
     bool _persistent;
     // Once a read of the file has failed, the caller took that key for absent and may store a fresh

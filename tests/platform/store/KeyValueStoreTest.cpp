@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <filesystem>
+#include <functional>
 
 #include "AppLog.h"
 #include "support/TempDir.h"
@@ -162,4 +164,147 @@ TEST(KeyValueStore, WriterKilledMidSaveLeavesOldOrNewValue) {
         EXPECT_EQ(v, full(n)) << "round " << round;
         last = n;
     }
+}
+
+namespace {
+// Runs SQL on the file with SQLite itself, as another program would.
+void sqlOn(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+}  // namespace
+
+// A value that cannot be read back is a failed read: the defaults the caller stores next must not
+// replace the player's bytes in the file.
+TEST(KeyValueStore, AnUnreadableValueIsKeptInTheFile) {
+    const std::string record = R"({"external_id":"abc","level":57,"coins":12000})";
+    const std::string cases[] = {
+        record.substr(0, record.size() - 1),  // cut by one byte
+        "not json at all",
+        "[" + std::string(100000, '[') + std::string(100001, ']'),  // nested too deep to copy safely
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 40));
+        TempDir dir;
+        const auto file = dir.path() / "local_data_.sqlite";
+        KeyValueStore::open(dir.path(), NAME)->set("coins", 1);
+        sqlOn(file, "INSERT INTO kv VALUES ('user', '" + bytes + "')");
+        AppLog::clear();
+        auto store = KeyValueStore::open(dir.path(), NAME);
+        EXPECT_TRUE(store->get("user").is_null());
+        EXPECT_NE(AppLog::text().find("[KeyValueStore] reading user failed: the stored value is unreadable"),
+                  std::string::npos)
+            << AppLog::text();
+        EXPECT_FALSE(store->persistent());
+        EXPECT_TRUE(store->set("user", {{"external_id", "abc"}, {"level", 1}, {"coins", 0}}));
+        EXPECT_EQ(store->get("user")["level"], 1) << "the run goes on with what it stored";
+        store.reset();
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'user'", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), bytes);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+}
+
+// Another program's database under our name is logged and left byte for byte as it was: no table
+// made, no journal mode changed.
+TEST(KeyValueStore, ADatabaseOfAnotherShapeIsNotChanged) {
+    const char* cases[] = {
+        "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT, owner TEXT NOT NULL)",
+        "CREATE TABLE kv (k TEXT, v TEXT)",
+        "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)",
+    };
+    for (const char* schema : cases) {
+        SCOPED_TRACE(schema);
+        TempDir dir;
+        const auto file = dir.path() / "local_data_.sqlite";
+        sqlOn(file, std::string(schema) + "; PRAGMA journal_mode=DELETE");
+        const std::string before = TempDir::read(file);
+        AppLog::clear();
+        auto store = KeyValueStore::open(dir.path(), NAME);
+        EXPECT_FALSE(store->persistent());
+        EXPECT_NE(AppLog::text().find("[KeyValueStore] cannot use"), std::string::npos) << AppLog::text();
+        EXPECT_TRUE(store->set("k", "v"));
+        store.reset();
+        EXPECT_EQ(TempDir::read(file), before);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "local_data_.sqlite-wal"));
+    }
+}
+
+// A folder or file that another account could have prepared is not used: the store then lives in
+// memory, and what the link points at stays as it was.
+TEST(KeyValueStore, AFolderOrFileThatIsNotTheUsersOwnIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> plant;  // prepares dir/"store" for the store
+        const char* why;
+    };
+    const Case cases[] = {
+        {"folder writable by all",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d / "store");
+             ::chmod((d / "store").c_str(), 0777);
+         },
+         "writable by others"},
+        {"folder writable by the group",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d / "store");
+             ::chmod((d / "store").c_str(), 0770);
+         },
+         "writable by others"},
+        {"folder is a link",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d / "elsewhere");
+             std::filesystem::create_directory_symlink(d / "elsewhere", d / "store");
+         },
+         "the folder is a link"},
+        {"file is a link",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d / "store");
+             std::filesystem::create_symlink(d / "victim", d / "store" / "local_data_.sqlite");
+         },
+         "the file is a link"},
+        {"file is a dangling link",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d / "store");
+             std::filesystem::create_symlink(d / "nothing", d / "store" / "local_data_.sqlite");
+         },
+         "the file is a link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("victim", "");  // empty, as a store never written: it would pass the header check
+        ::chmod((dir / "victim").c_str(), 0644);
+        c.plant(dir);
+        AppLog::clear();
+        auto store = KeyValueStore::open(dir / "store", NAME);
+        EXPECT_FALSE(store->persistent());
+        EXPECT_NE(AppLog::text().find(c.why), std::string::npos) << AppLog::text();
+        EXPECT_TRUE(store->set("k", "v"));
+        store.reset();
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "victim").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+        EXPECT_EQ(st.st_size, 0);
+        EXPECT_FALSE(std::filesystem::exists(dir / "nothing"));
+        if (std::filesystem::exists(dir / "elsewhere")) {
+            EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
+        }
+    }
+
+    // A folder of the user's own that others may only read is fine.
+    TempDir dir;
+    std::filesystem::create_directory(dir / "store");
+    ::chmod((dir / "store").c_str(), 0755);
+    EXPECT_TRUE(KeyValueStore::open(dir / "store", NAME)->persistent());
 }
