@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "AppLog.h"
+#include "platform/audio/WaveCheck.h"
 
 namespace platform {
 namespace {
@@ -69,6 +70,10 @@ void MixerBackend::onChannelFinished(int channel) {
 
 std::shared_ptr<Sample> MixerBackend::loadSample(std::string_view bytes, std::string_view name) {
     if (!_open || bytes.empty()) return nullptr;
+    if (const std::string problem = waveProblem(bytes); !problem.empty()) {
+        AppLog::tr("[Audio] cannot decode the sound", std::string(name), ":", problem);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // Closed here: the mixer's own freesrc misses some failure paths.
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;

@@ -6,6 +6,18 @@
 
 namespace platform {
 
+namespace {
+
+// No face the game draws comes near this many pixels in any measure; a value past it (or one that is
+// no number at all) is a broken or hostile file, and drawing it would overflow the pixel arithmetic.
+constexpr float MAX_METRIC = 4096;
+
+bool sane(float v, float lowest = -MAX_METRIC) {
+    return std::isfinite(v) && v >= lowest && v <= MAX_METRIC;
+}
+
+}  // namespace
+
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
@@ -44,6 +56,8 @@ std::unique_ptr<BitmapFont> BitmapFont::parse(std::string_view xml, const PageLo
     font->_lineHeight = common.attribute("lineHeight").as_float(0);
     font->_base = common.attribute("base").as_float(0);
     if (font->_size <= 0 || font->_lineHeight <= 0) return fail("no size or line height");
+    if (!sane(font->_size, 1) || !sane(font->_lineHeight, 0) || !sane(font->_base))
+        return fail("size, line height or base out of range");
 
     for (const auto& p : root.child("pages").children("page")) {
         const size_t id = p.attribute("id").as_uint();
@@ -60,6 +74,10 @@ std::unique_ptr<BitmapFont> BitmapFont::parse(std::string_view xml, const PageLo
         g.xOffset = c.attribute("xoffset").as_float();
         g.yOffset = c.attribute("yoffset").as_float();
         g.xAdvance = c.attribute("xadvance").as_float();
+        if (!sane(g.region.x) || !sane(g.region.y) || !sane(g.region.width) || !sane(g.region.height) ||
+            !sane(g.xOffset) || !sane(g.yOffset) || !sane(g.xAdvance))
+            return fail("the metrics of glyph " + std::string(c.attribute("id").as_string()) +
+                        " are out of range");
         if (g.page < 0 || g.page >= font->pageCount()) continue;
         const Texture& page = font->_pages[static_cast<size_t>(g.page)];
         const bool inside = g.region.x >= 0 && g.region.y >= 0 && g.region.right() <= page.width() &&
@@ -70,7 +88,9 @@ std::unique_ptr<BitmapFont> BitmapFont::parse(std::string_view xml, const PageLo
     for (const auto& k : root.child("kernings").children("kerning")) {
         const uint64_t key =
             (uint64_t{k.attribute("first").as_uint()} << 32) | k.attribute("second").as_uint();
-        font->_kernings[key] = k.attribute("amount").as_float();
+        const float amount = k.attribute("amount").as_float();
+        if (!sane(amount)) return fail("a kerning amount is out of range");
+        font->_kernings[key] = amount;
     }
     return font;
 }

@@ -19,18 +19,34 @@ void stampAlpha(Bitmap& into, const BitmapFont& font, const BitmapFont::Glyph& g
                 float scale) {
     const TextureData* page = font.page(g.page).data();
     if (!page || page->pixels.empty()) return;
-    const int w = static_cast<int>(std::ceil(g.region.width * scale)),
-              h = static_cast<int>(std::ceil(g.region.height * scale));
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const int tx = static_cast<int>(std::lround(x)) + i, ty = static_cast<int>(std::lround(y)) + j;
-            if (tx < 0 || ty < 0 || tx >= into.width || ty >= into.height) continue;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(scale)) return;
+    // Only the part that falls on the bitmap is visited: the rest may be any size.
+    const double left = std::round(x), top = std::round(y);
+    const double glyphW = std::ceil(double(g.region.width) * scale),
+                 glyphH = std::ceil(double(g.region.height) * scale);
+    const int i0 = static_cast<int>(std::min(std::max(0.0, -left), double(into.width)));
+    const int j0 = static_cast<int>(std::min(std::max(0.0, -top), double(into.height)));
+    const int i1 = static_cast<int>(std::max(0.0, std::min({glyphW, into.width - left, double(into.width)})));
+    const int j1 =
+        static_cast<int>(std::max(0.0, std::min({glyphH, into.height - top, double(into.height)})));
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
+            const int tx = static_cast<int>(left + i), ty = static_cast<int>(top + j);
             const int sx = std::min(static_cast<int>(g.region.x + i / scale), page->width - 1);
             const int sy = std::min(static_cast<int>(g.region.y + j / scale), page->height - 1);
             const uint8_t a = page->pixels[(static_cast<size_t>(sy) * page->width + sx) * 4 + 3];
             uint8_t* d = into.pixel(tx, ty);
             d[3] = std::max(d[3], a);
         }
+}
+
+// The glow of a text is blurred from a bitmap of the text's size; no text on a screen needs more
+// than this many pixels a side, whatever a font's metrics claim.
+constexpr float MAX_GLOW_SIDE = 2048;
+
+int glowSide(float extent) {
+    return std::isfinite(extent) ? static_cast<int>(std::clamp(std::ceil(extent), 0.0f, MAX_GLOW_SIDE)) + 1
+                                 : 0;
 }
 
 std::unique_ptr<Image> imageOf(const Bitmap& b) {
@@ -107,9 +123,7 @@ void TextField::drawBitmapText(const Font& f) {
     const int margin = _glow ? static_cast<int>(std::ceil(_glow->blur * 2)) : 0;
     const Rect tb = textBounds();
     Bitmap outline;
-    if (_glow)
-        outline = Bitmap(static_cast<int>(std::ceil(tb.width + boldShift)) + 1,
-                         static_cast<int>(std::ceil(tb.height)) + 1);
+    if (_glow) outline = Bitmap(glowSide(tb.width + boldShift), glowSide(tb.height));
     std::vector<std::unique_ptr<Image>> glyphs;
     for (const auto& line : l.lines) {
         float x = line.x;

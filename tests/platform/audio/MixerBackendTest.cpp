@@ -2,6 +2,8 @@
 
 #include "platform/audio/SoundBank.h"
 
+#include "AppLog.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -91,11 +93,19 @@ TEST_F(MixerBackendTest, BankFileSoundsDecodeAndPlay) {
     platform::AudioBackend::install(std::move(backend));
     auto& mixer = platform::AudioBackend::current();
     mixer.setCompletionHandler([this](ChannelId id) { ends.push_back(id); });
+    AppLog::clear();
     std::string error;
+    // A short file whose data chunk claims 4 GiB: the mixer's loader would try to allocate them.
+    std::string huge = wav(5);
+    const uint32_t claimed = 0xFFFFFFF0u;
+    std::memcpy(&huge[40], &claimed, 4);
     auto bank = platform::SoundBank::fromBytes(
-        "sounds/test.bank", platform::SoundBank::encode({{"Click", wav(15)}, {"Junk", "RIFF?"}}), &error);
+        "sounds/test.bank",
+        platform::SoundBank::encode({{"Click", wav(15)}, {"Junk", "RIFF?"}, {"Huge", huge}}), &error);
     ASSERT_TRUE(bank) << error;
-    EXPECT_EQ(bank->size(), 1u) << "the undecodable sound is left out";
+    EXPECT_EQ(bank->size(), 1u) << "the undecodable sounds are left out";
+    EXPECT_NE(AppLog::text().find("Huge : the chunk \"data\" declares more bytes"), std::string::npos)
+        << AppLog::text();
     const ChannelId id = mixer.play(bank->find("Click"), 0);
     ASSERT_TRUE(id.valid());
     waitForEnds(1);

@@ -86,6 +86,54 @@ TEST_F(TextFieldTest, BitmapFontParsesGlyphsKerningAndPages) {
         "<font><info", [](const std::string&) { return page(); }, "x", &error));
 }
 
+// A font file whose measures are no numbers or far past any real face is broken, not drawn.
+TEST_F(TextFieldTest, BitmapFontWithMetricsOutOfRangeIsRefused) {
+    auto with = [](std::string from, const std::string& to) {
+        const size_t at = std::string(FNT).find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return std::string(FNT).replace(at, from.size(), to);
+    };
+    const std::string cases[] = {
+        with("lineHeight=\"12\"", "lineHeight=\"inf\""),
+        with("lineHeight=\"12\"", "lineHeight=\"100000\""),
+        with("size=\"10\"", "size=\"1e39\""),
+        with("size=\"10\"", "size=\"nan\""),
+        with("size=\"10\"", "size=\"0.0001\""),
+        with("base=\"9\"", "base=\"-1e30\""),
+        with("xadvance=\"3\"", "xadvance=\"1e30\""),
+        with("xoffset=\"1\"", "xoffset=\"nan\""),
+        with("yoffset=\"0\"", "yoffset=\"-inf\""),
+        with("width=\"0\"", "width=\"inf\""),
+        with("amount=\"-2\"", "amount=\"-1e20\""),
+    };
+    for (const std::string& fnt : cases) {
+        std::string error;
+        EXPECT_FALSE(BitmapFont::parse(
+            fnt, [](const std::string&) { return page(); }, "x", &error))
+            << fnt;
+        EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+    }
+}
+
+// The largest measures a font may have, in a large field: the glow's bitmap stays bounded.
+TEST_F(TextFieldTest, GlowOfAHugeTextHasABoundedPicture) {
+    std::string fnt = FNT;
+    for (auto [from, to] : {std::pair<std::string, std::string>{"size=\"10\"", "size=\"1\""},
+                            {"lineHeight=\"12\"", "lineHeight=\"4096\""},
+                            {"xadvance=\"5\"", "xadvance=\"4096\""}})
+        fnt.replace(fnt.find(from), from.size(), to);
+    std::string error;
+    auto font = BitmapFont::parse(
+        fnt, [](const std::string&) { return page(); }, "Huge", &error);
+    ASSERT_TRUE(font) << error;
+    FontRegistry::add(std::shared_ptr<BitmapFont>(std::move(font)));
+    auto f = std::make_unique<TextField>(1e6f, 1e6f, "AAAA", "Huge", 500);
+    f->setGlow(TextField::Glow{0xffd36a, 2, 1});
+    auto* field = show(std::move(f));
+    ASSERT_GT(field->numChildren(), 1);
+    EXPECT_LE(field->childAt(0)->width(), 2048 + 1 + 2 * 4);
+}
+
 TEST_F(TextFieldTest, BitmapGlyphsStandWhereLayoutAndKerningPutThem) {
     auto f = std::make_unique<TextField>(100, 20, "AV", "Tiny", 10, 0x00ff00);
     f->setHAlign(HAlign::Left);
