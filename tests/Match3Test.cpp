@@ -3,6 +3,7 @@
 #include "UI/Lobby.h"
 #include "UI/Menu.h"
 #include "UI/elements/BaseButton.h"
+#include "UI/elements/PlayNowButton.h"
 #include "UI/elements/ProportionTextField.h"
 #include "UI/elements/WndSimpleTitle.h"
 #include "UI/loaders/InGameLoaderAnimation.h"

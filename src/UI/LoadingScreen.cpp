@@ -26,11 +26,6 @@ std::string embeddedPath(const std::string& name) {
     return "embedded/" + name + ".png";
 }
 
-std::string emblemFile() {
-    return embeddedPath(std::string(MainView::PRELOADER_EMBLEM) + "_" +
-                        (Language::lang() == Language::LANG_RU ? "ru" : "en"));
-}
-
 platform::Texture loadEmbedded(const std::string& relative) {
     const auto file = platform::Files::resolveApp(relative);
     if (!file) {
@@ -42,7 +37,7 @@ platform::Texture loadEmbedded(const std::string& relative) {
 
 // The emblem of the language in force at the time of the restore.
 void restoreEmblem(platform::Texture& base) {
-    const std::string relative = emblemFile();
+    const std::string relative = LoadingScreen::emblemFile();
     const auto bytes = platform::Files::readApp(relative);
     std::string error;
     const auto bitmap = bytes ? platform::decodeImage(*bytes, &error) : nullptr;
@@ -134,6 +129,11 @@ void LoadingScreen::onProgress(const PreloaderEvent& e) {
     if (_mLoadingProcentsTF)
         _mLoadingProcentsTF->setText(
             _loadingStr + " " + std::to_string(_sumPoints * 100 / PreloaderEvent::POINTS_PER_LOAD) + "%");
+}
+
+std::string LoadingScreen::emblemFile() {
+    return embeddedPath(std::string(MainView::PRELOADER_EMBLEM) + "_" +
+                        (Language::isInternationale() ? Language::LANG_EN : Language::LANG_RU));
 }
 
 std::unique_ptr<platform::Image> LoadingScreen::makeBackground() {

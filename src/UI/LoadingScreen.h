@@ -35,6 +35,9 @@ class LoadingScreen : public platform::DisplayObjectContainer {
     // The start picture of the current orientation, scaled to cover the screen and centred; the menu
     // shows it too. Null while the picture is not registered.
     static std::unique_ptr<platform::Image> makeBackground();
+    // The emblem picture the app carries for the current language: the English one for every
+    // language but Russian.
+    static std::string emblemFile();
 
     platform::Image* background() const { return _imgBG; }
     platform::Image* emblem() const { return _emblemImg; }

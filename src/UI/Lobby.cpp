@@ -6,6 +6,7 @@
 #include "UI/MainView.h"
 #include "UI/elements/BaseButton.h"
 #include "UI/elements/PlainBackdrop.h"
+#include "UI/panels/SettingsPanel.h"
 #include "fakeServerPkg/ModelsDB/LocalSettings.h"
 #include "managers/Language.h"
 #include "managers/Levels.h"
@@ -16,13 +17,15 @@
 
 namespace {
 constexpr uint32_t BG_COLOR = 0x2B4F8C;
-}
+constexpr float SETTINGS_SHARE = 0.17f;
+}  // namespace
 
 Lobby::Lobby() {
     if (_instance) throw platform::Error(ERROR_SECOND_INSTANCE);
     _instance = this;
     _bg = addChild(std::make_unique<PlainBackdrop>(BG_COLOR));
     _btnPlay = addChild(std::make_unique<BaseButton>(Language::getString("play"), [this] { onPlay(); }));
+    _settings = addChild(std::make_unique<SettingsPanel>());
     relocaleView();
     updateView();
 }
@@ -49,6 +52,9 @@ void Lobby::updateView() {
     const float w = float(Dimansion::width()), h = float(Dimansion::height());
     _bg->updateView(0.3f);
     _btnPlay->setPosition(float(int((w - _btnPlay->width()) / 2)), float(int(h * 0.55f)));
+    if (const float gear = _settings->gearWidth(); gear > 0)
+        _settings->setScale(SETTINGS_SHARE * float(Dimansion::minSize()) / gear);
+    _settings->setPosition(0, h - _settings->normalHeight() - 2);
 }
 
 void Lobby::relocaleView() {
@@ -60,6 +66,7 @@ void Lobby::onDispose() {
     Sounds::stopMusic();
     _bg = nullptr;
     _btnPlay = nullptr;
+    _settings = nullptr;
     if (_instance == this) _instance = nullptr;
     DisplayObjectContainer::onDispose();
 }

@@ -7,9 +7,10 @@
 
 class PlainBackdrop;
 class BaseButton;
+class SettingsPanel;
 
-// The lobby, in its minimal form until the real lobby, map and panels come: the player's level and a
-// Play button that starts it.
+// The lobby, in its minimal form until the real lobby, map and panels come: the player's level, a
+// Play button that starts it and the settings panel.
 class Lobby : public platform::DisplayObjectContainer {
   public:
     static constexpr const char* ERROR_SECOND_INSTANCE =
@@ -22,6 +23,7 @@ class Lobby : public platform::DisplayObjectContainer {
     void updateView();
     void relocaleView();
     BaseButton* playButton() const { return _btnPlay; }
+    SettingsPanel* settings() const { return _settings; }
     // The record of the player's current level: the catalogue's when it holds the level, else one
     // made from the level settings; null when neither has it.
     static std::shared_ptr<nlohmann::json> currentLevel();
@@ -36,5 +38,6 @@ class Lobby : public platform::DisplayObjectContainer {
 
     PlainBackdrop* _bg = nullptr;
     BaseButton* _btnPlay = nullptr;
+    SettingsPanel* _settings = nullptr;
     static inline Lobby* _instance = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/loaders/SimpleLoaderView.h"
 #include "UI/panels/AdminPanel.h"
+#include "UI/panels/SettingsPanel.h"
 #include "UI/window/AwardForConnectWindow.h"
 #include "helpers/WindowHelper.h"
 #include "logicGame/MainGame.h"
@@ -86,6 +87,7 @@ void MainView::updateView() {
     if (Menu* s = Menu::instance()) s->updateView();
     if (MainGame* s = MainGame::instance()) s->updateView();
     if (Lobby* s = Lobby::instance()) s->updateView();
+    if (SettingsPanel* p = SettingsPanel::instance()) p->updateView();
     InGameLoaderAnimation::updateViewStatic();
     SimpleLoaderView::updateViewStatic();
     WindowHelper::updateView();
@@ -96,4 +98,5 @@ void MainView::relocaleView() {
     if (Menu* s = Menu::instance()) s->relocaleView();
     if (MainGame* s = MainGame::instance()) s->relocaleView();
     if (Lobby* s = Lobby::instance()) s->relocaleView();
+    if (SettingsPanel* p = SettingsPanel::instance()) p->relocaleView();
 }

@@ -1,29 +1,34 @@
 #include "UI/Menu.h"
 
+#include "AppLog.h"
 #include "Dimansion.h"
 #include "UI/LoadingScreen.h"
 #include "UI/MainView.h"
 #include "UI/elements/BaseButton.h"
+#include "UI/elements/PlayNowButton.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
+#include "UI/panels/SettingsPanel.h"
+#include "UI/window/SocialConnectWindow.h"
+#include "helpers/WindowHelper.h"
 #include "managers/Atlases.h"
-#include "managers/Language.h"
 #include "net/Connection.h"
+#include "platform/core/Error.h"
 #include "platform/display/Image.h"
-
-namespace {
-constexpr float EMBLEM_SHARE_OF_SHORT_SIDE = 0.6f;
-constexpr float PLAY_FONT_SIZE = 26;
-}  // namespace
+#include "platform/files/Files.h"
 
 Menu::Menu() {
+    if (_instance) throw platform::Error(ERROR_SECOND_INSTANCE);
     _instance = this;
     if (auto emblem = Atlases::getImageFromTexture(MainView::PRELOADER_EMBLEM)) {
-        emblem->setPivot(emblem->texture().width() / 2, emblem->texture().height() / 2);
         emblem->setTouchable(false);
         _emblemImg = addChild(std::move(emblem));
     }
-    _btnPlay = addChild(std::make_unique<BaseButton>(Language::getString("play"), [this] { onPlay(); }));
-    _btnPlay->setLabelFormat({.fontSize = PLAY_FONT_SIZE});
+    _btnPlay = addChild(
+        std::make_unique<PlayNowButton>([this] { onPlay(); }, PLAY_SHARE * float(Dimansion::minSize())));
+    _settings = addChild(std::make_unique<SettingsPanel>());
+    _btnSocial = addChild(std::make_unique<BaseButton>(
+        "", [this] { onSocial(); }, Skin{SOCIAL_TEXTURE}));
+    _btnSocial->setName("socialButton");
     updateView();
 }
 
@@ -31,29 +36,67 @@ void Menu::onPlay() {
     InGameLoaderAnimation::show([] { Connection::tryAuth(); });
 }
 
+void Menu::onSocial() {
+    WindowHelper::show<SocialConnectWindow>();
+}
+
+void Menu::placeEmblem() {
+    if (!_emblemImg) return;
+    const float th = _emblemImg->texture().height();
+    _emblemImg->setPivot(_emblemImg->texture().width() / 2, th / 2);
+    if (th > 0) _emblemImg->setScale(EMBLEM_SHARE * float(Dimansion::minSize()) / th);
+    _emblemImg->setPosition(float(Dimansion::width() >> 1), float(Dimansion::height() >> 1));
+}
+
 void Menu::updateView() {
-    const float w = float(Dimansion::width()), h = float(Dimansion::height());
+    const int w = Dimansion::width(), h = Dimansion::height();
+    const float shortSide = float(Dimansion::minSize());
     if (_imgBG) _imgBG->dispose();
     _imgBG = nullptr;
     if (auto bg = LoadingScreen::makeBackground()) _imgBG = addChildAt(std::move(bg), 0);
-    float emblemBottom = h * 0.6f;
-    if (_emblemImg) {
-        _emblemImg->setScale(EMBLEM_SHARE_OF_SHORT_SIDE * float(Dimansion::minSize()) /
-                             _emblemImg->texture().height());
-        _emblemImg->setPosition(float(int(w) >> 1), float(int(h * 0.42f)));
-        emblemBottom = _emblemImg->y() + _emblemImg->height() / 2;
+    placeEmblem();
+
+    if (const float wanted = PLAY_SHARE * shortSide;
+        _btnPlay->upTexture().width() * _btnPlay->baseScale() != wanted) {
+        // The pulse runs around the scale of the old width: a new button pulses around the new one.
+        const int at = childIndex(_btnPlay);
+        _btnPlay->destroyButton();
+        _btnPlay = addChildAt(std::make_unique<PlayNowButton>([this] { onPlay(); }, wanted), at);
     }
-    _btnPlay->setPosition(float(int((w - _btnPlay->width()) / 2)), float(int(emblemBottom + h * 0.05f)));
+    _btnPlay->setPosition(float(w >> 1), float(h >> 1));
+
+    const float gear = _settings->gearWidth();
+    const float scale = gear > 0 ? SETTINGS_SHARE * shortSide / gear : 1;
+    _settings->setScale(scale);
+    _settings->setPosition(0, float(h) - _settings->normalHeight() - EDGE_MARGIN);
+
+    _btnSocial->setScale(scale);
+    const platform::Texture& social = _btnSocial->upTexture();
+    _btnSocial->setPosition(float(w) - social.width() * scale - EDGE_MARGIN,
+                            float(h) - social.height() * scale - EDGE_MARGIN);
 }
 
 void Menu::relocaleView() {
-    _btnPlay->setLabel(Language::getString("play"));
+    if (!_emblemImg) return;
+    const std::string relative = LoadingScreen::emblemFile();
+    const auto file = platform::Files::resolveApp(relative);
+    // After a loss of the GPU context the picture is read again from the same file.
+    platform::Texture texture = file ? platform::Texture::fromFile(file->string()) : platform::Texture();
+    if (!texture) {
+        AppLog::tr("[Menu] relocaleView :: no emblem picture", relative);
+        return;
+    }
+    Atlases::addTexture(MainView::PRELOADER_EMBLEM, texture);
+    _emblemImg->setTexture(std::move(texture));
+    placeEmblem();
 }
 
 void Menu::onDispose() {
     _imgBG = nullptr;
     _emblemImg = nullptr;
     _btnPlay = nullptr;
+    _settings = nullptr;
+    _btnSocial = nullptr;
     if (_instance == this) _instance = nullptr;
     DisplayObjectContainer::onDispose();
 }

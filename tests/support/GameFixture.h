@@ -16,10 +16,12 @@
 #include "UI/LoadingScreen.h"
 #include "UI/MainView.h"
 #include "UI/Map.h"
+#include "UI/Menu.h"
 #include "UI/OverlayRoot.h"
 #include "UI/elements/ToolTip.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/loaders/SimpleLoaderView.h"
+#include "UI/panels/SettingsPanel.h"
 #include "fakeServerPkg/FakeServer.h"
 #include "fakeServerPkg/ModelsDB/LocalSettings.h"
 #include "helpers/WindowHelper.h"
@@ -124,6 +126,8 @@ class GameFixture : public ::testing::Test {
         Requests::reset();
         Challenges::reset();
         Map::reset();
+        Menu::reset();
+        SettingsPanel::reset();
         MobilePurchase::reset();
         SNConnection::reset();
         SNConnection::setLoginListenerArm({});
