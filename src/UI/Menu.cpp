@@ -1,5 +1,7 @@
 #include "UI/Menu.h"
 
+#include <cmath>
+
 #include "AppLog.h"
 #include "Dimansion.h"
 #include "UI/LoadingScreen.h"
@@ -57,7 +59,7 @@ void Menu::updateView() {
     placeEmblem();
 
     if (const float wanted = PLAY_SHARE * shortSide;
-        _btnPlay->upTexture().width() * _btnPlay->baseScale() != wanted) {
+        std::abs(_btnPlay->upTexture().width() * _btnPlay->baseScale() - wanted) > 0.5f) {
         // The pulse runs around the scale of the old width: a new button pulses around the new one.
         const int at = childIndex(_btnPlay);
         _btnPlay->destroyButton();

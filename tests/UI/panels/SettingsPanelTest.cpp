@@ -145,14 +145,18 @@ TEST_F(SettingsPanelTest, TheStripTurnsOrMirrorsToSuitTheScreen) {
     struct Case {
         const char* host;
         int w, h;
+        bool turnDevice;    // turned after the panel was built
         const char* opens;  // "right", "left" or "up" from the gear
     };
     const Case cases[] = {
-        {"menu", 640, 960, "right"}, {"lobby", 960, 640, "right"}, {"lobby", 640, 960, "up"},
-        {"game", 960, 640, "right"}, {"game", 640, 960, "left"},
+        {"menu", 640, 960, false, "right"}, {"lobby", 960, 640, false, "right"},
+        {"lobby", 640, 960, false, "up"},   {"lobby", 640, 960, true, "right"},
+        {"game", 960, 640, false, "right"}, {"game", 640, 960, false, "left"},
+        {"game", 960, 640, true, "left"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.host) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        SCOPED_TRACE(std::string(c.host) + " " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                     (c.turnDevice ? " turned" : ""));
         bootPack(c.w, c.h);
         SettingsPanel* p = nullptr;
         if (std::string(c.host) == "menu") p = Menu::instance()->settings();
@@ -168,6 +172,7 @@ TEST_F(SettingsPanelTest, TheStripTurnsOrMirrorsToSuitTheScreen) {
             driver->stepMs(300);
         }
         ASSERT_TRUE(p);
+        if (c.turnDevice) driver->rotate();
         openStrip(*p);
         const platform::Point gear = driver->centreOf(p->gear());
         platform::Point last = gear;
@@ -191,7 +196,8 @@ TEST_F(SettingsPanelTest, TheStripTurnsOrMirrorsToSuitTheScreen) {
                 EXPECT_GT(m.a, 0) << b->name();
             }
         }
-        if (std::string(c.host) != "menu") snapshot(std::string(c.host) + "_settings", c.w, c.h);
+        if (std::string(c.host) != "menu" && !c.turnDevice)
+            snapshot(std::string(c.host) + "_settings", c.w, c.h);
         restart();
     }
 }

@@ -7,6 +7,21 @@
 namespace datagen {
 namespace {
 
+// A round face lit from above over its own drop shadow; the path stays for the caller's outline.
+void disc(cairo_t* cr, double cx, double cy, double r, double drop, Rgb shadow, Rgb top, Rgb bottom) {
+    cairo_arc(cr, cx, cy + drop, r, 0, 2 * M_PI);
+    setRgb(cr, shadow);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
+    stop(g, 0, top);
+    stop(g, 0.55, mix(top, bottom, 0.5));
+    stop(g, 1, bottom);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+}
+
 // A gold coin with a rim and a raised star, seen face on.
 void coin(DrawCtx& d) {
     cairo_t* cr = d.cr;
@@ -38,17 +53,7 @@ void coin(DrawCtx& d) {
 void playNow(DrawCtx& d) {
     cairo_t* cr = d.cr;
     const double cx = d.w / 2.0, cy = d.h / 2.0 - 2, r = std::min(d.w, d.h) / 2.0 - 5;
-    cairo_arc(cr, cx, cy + 5, r, 0, 2 * M_PI);
-    setRgb(cr, hex(0x1F5E12));
-    cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-    stop(g, 0, hex(0x9BEA5A));
-    stop(g, 0.55, hex(0x4CB830));
-    stop(g, 1, hex(0x2D7F1A));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    disc(cr, cx, cy, r, 5, hex(0x1F5E12), hex(0x9BEA5A), hex(0x2D7F1A));
     setRgb(cr, hex(0xFFE192));
     cairo_set_line_width(cr, r * 0.07);
     cairo_stroke(cr);
@@ -90,16 +95,7 @@ void person(cairo_t* cr, double cx, double cy, double s) {
 void socialMenu(DrawCtx& d) {
     cairo_t* cr = d.cr;
     const double cx = d.w / 2.0, cy = d.h / 2.0 - 1, r = std::min(d.w, d.h) / 2.0 - 3;
-    cairo_arc(cr, cx, cy + 2.5, r, 0, 2 * M_PI);
-    setRgb(cr, hex(0x1B3D7A));
-    cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-    stop(g, 0, hex(0x7FB2FF));
-    stop(g, 1, hex(0x2A5CC0));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    disc(cr, cx, cy, r, 2.5, hex(0x1B3D7A), hex(0x7FB2FF), hex(0x2A5CC0));
     setRgb(cr, hex(0x1B3D7A));
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
