@@ -187,6 +187,20 @@ TEST_F(MenuTest, FromTheMenuInRussianToTheLobbyInRussian) {
     EXPECT_EQ(menu->childIndex(menu->emblem()), 1) << "in the old emblem's place in the drawing order";
     snapshot("menu_ru", 640, 960);
 
+    // After a loss of the GPU context the new emblem comes back from its picture, not the old one.
+    const auto emblemRows = [&] {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(driver->app().painter()->readPixels(rgba, w, h));
+        const size_t row = size_t(w) * 4;
+        return std::vector<uint8_t>(rgba.begin() + std::ptrdiff_t(600 * row),
+                                    rgba.begin() + std::ptrdiff_t(680 * row));
+    };
+    const auto before = emblemRows();
+    driver->app().painter()->loseContext();
+    driver->stepFrames(1);
+    EXPECT_TRUE(emblemRows() == before);
+
     driver->tap(driver->find("playNow"));
     ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 240)) << AppLog::text();
     driver->stepFrames(120);
