@@ -4,8 +4,8 @@
 #include "Dimansion.h"
 #include "Match3.h"
 #include "UI/MainView.h"
+#include "UI/Map.h"
 #include "UI/elements/BaseButton.h"
-#include "UI/elements/PlainBackdrop.h"
 #include "UI/panels/SettingsPanel.h"
 #include "fakeServerPkg/ModelsDB/LocalSettings.h"
 #include "managers/Language.h"
@@ -16,14 +16,13 @@
 #include "utils/ConvertHelper.h"
 
 namespace {
-constexpr uint32_t BG_COLOR = 0x2B4F8C;
 constexpr float SETTINGS_SHARE = 0.17f;
 }  // namespace
 
 Lobby::Lobby() {
     if (_instance) throw platform::Error(ERROR_SECOND_INSTANCE);
     _instance = this;
-    _bg = addChild(std::make_unique<PlainBackdrop>(BG_COLOR));
+    _map = addChild(std::make_unique<Map>());
     _btnPlay = addChild(std::make_unique<BaseButton>(Language::getString("play"), [this] { onPlay(); }));
     _settings = addChild(std::make_unique<SettingsPanel>());
     relocaleView();
@@ -50,7 +49,7 @@ void Lobby::onPlay() {
 
 void Lobby::updateView() {
     const float w = float(Dimansion::width()), h = float(Dimansion::height());
-    _bg->updateView(0.3f);
+    _map->updateView();
     _btnPlay->setPosition(float(int((w - _btnPlay->width()) / 2)), float(int(h * 0.55f)));
     if (const float gear = _settings->gearWidth(); gear > 0)
         _settings->setScale(SETTINGS_SHARE * float(Dimansion::minSize()) / gear);
@@ -58,13 +57,13 @@ void Lobby::updateView() {
 }
 
 void Lobby::relocaleView() {
-    _bg->setTitle(Language::getString("level") + " " + std::to_string(Match3::user().level()));
     _btnPlay->setLabel(Language::getString("play"));
 }
 
 void Lobby::onDispose() {
     Sounds::stopMusic();
-    _bg = nullptr;
+    if (_map) _map->destroyMap();
+    _map = nullptr;
     _btnPlay = nullptr;
     _settings = nullptr;
     if (_instance == this) _instance = nullptr;

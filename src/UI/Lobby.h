@@ -5,12 +5,12 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 
-class PlainBackdrop;
 class BaseButton;
+class Map;
 class SettingsPanel;
 
-// The lobby, in its minimal form until the real lobby, map and panels come: the player's level, a
-// Play button that starts it and the settings panel.
+// The lobby, in its minimal form until its other panels come: the level map of the episode shown, a
+// Play button that starts the player's level and the settings panel.
 class Lobby : public platform::DisplayObjectContainer {
   public:
     static constexpr const char* ERROR_SECOND_INSTANCE =
@@ -24,6 +24,7 @@ class Lobby : public platform::DisplayObjectContainer {
     void relocaleView();
     BaseButton* playButton() const { return _btnPlay; }
     SettingsPanel* settings() const { return _settings; }
+    Map* map() const { return _map; }
     // The record of the player's current level: the catalogue's when it holds the level, else one
     // made from the level settings; null when neither has it.
     static std::shared_ptr<nlohmann::json> currentLevel();
@@ -36,7 +37,7 @@ class Lobby : public platform::DisplayObjectContainer {
   private:
     void onPlay();
 
-    PlainBackdrop* _bg = nullptr;
+    Map* _map = nullptr;
     BaseButton* _btnPlay = nullptr;
     SettingsPanel* _settings = nullptr;
     static inline Lobby* _instance = nullptr;

@@ -22,6 +22,7 @@ const ArtRegistry& artRegistry() {
         addEffectArt(r);
         addSceneArt(r);
         addMenuArt(r);
+        addMapArt(r);
         return r;
     }();
     return registry;

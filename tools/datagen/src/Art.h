@@ -35,6 +35,7 @@ void addGuiArt(ArtRegistry& r);
 void addEffectArt(ArtRegistry& r);
 void addSceneArt(ArtRegistry& r);
 void addMenuArt(ArtRegistry& r);
+void addMapArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 

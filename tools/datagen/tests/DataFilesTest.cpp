@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -124,6 +126,46 @@ TEST(Settings, StoreGoodsAreWellFormed) {
     // The in-level offers are addressed by these ids.
     for (int id : {12, 13, 14, 15, 16}) EXPECT_TRUE(ids.count(id)) << id;
     EXPECT_TRUE(store.contains("fb_products_ios_ru"));
+}
+
+// The level buttons of each episode stand on its map: inside the 750 x 1000 design area, clear of each
+// other and of the episode's door, so every button can be seen and tapped.
+TEST(Settings, LevelButtonsFitTheirMapApart) {
+    struct Box {
+        int x, y, w, h;
+        bool overlaps(const Box& o) const {
+            return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+        }
+    };
+    // The size of "level_current" from the manifest; the doors' top-left corners as the map places them.
+    const json graphics = json::parse(readFile(kData / "manifest" / "graphics.json"));
+    int bw = 0, bh = 0;
+    for (const auto& atlas : graphics.at("atlases"))
+        for (const auto& t : atlas.value("textures", json::array()))
+            if (t.value("name", "") == "level_current") bw = t.at("size")[0], bh = t.at("size")[1];
+    ASSERT_GT(bw, 0) << "no level_current in the manifest";
+    // Until the door pictures are drawn, a door is taken to be as large as the map's largest control.
+    constexpr int kDoorSide = 80;
+    const std::map<int, Box> doors{{2, {606, 651, kDoorSide, kDoorSide}},
+                                   {3, {264, 793, kDoorSide, kDoorSide}},
+                                   {4, {536, 700, kDoorSide, kDoorSide}},
+                                   {5, {413, 788, kDoorSide, kDoorSide}}};
+
+    const json levels = json::parse(readFile(kData / "settings" / "levels.json"));
+    std::map<int, std::vector<std::pair<int, Box>>> byEpisode;
+    for (const auto& l : levels) {
+        const int id = l.at("id").get<int>();
+        const auto& c = l.at("coords_in_lobby");
+        const Box b{c.at(0).get<int>(), c.at(1).get<int>(), bw, bh};
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + bw <= 750 && b.y + bh <= 1000) << "level " << id;
+        const int episode = l.at("episode").get<int>();
+        if (const auto door = doors.find(episode); door != doors.end()) {
+            EXPECT_FALSE(b.overlaps(door->second)) << "level " << id << " on the door";
+        }
+        for (const auto& [other, ob] : byEpisode[episode])
+            EXPECT_FALSE(b.overlaps(ob)) << "levels " << other << " and " << id;
+        byEpisode[episode].push_back({id, b});
+    }
 }
 
 }  // namespace

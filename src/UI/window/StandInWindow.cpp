@@ -1,0 +1,14 @@
+#include "UI/window/StandInWindow.h"
+
+#include "UI/elements/WndSimpleTitle.h"
+
+namespace {
+constexpr int TITLE_WIDTH = 400;
+constexpr int TITLE_HEIGHT = 60;
+}  // namespace
+
+void StandInWindow::createContent() {
+    _title = addWndChildCenter(std::make_unique<WndSimpleTitle>(TITLE_WIDTH, TITLE_HEIGHT, titleText()),
+                               TITLE_TOP);
+    createStandInContent();
+}
