@@ -50,7 +50,9 @@ void Lobby::onPlay() {
 void Lobby::updateView() {
     const float w = float(Dimansion::width()), h = float(Dimansion::height());
     _map->updateView();
-    _btnPlay->setPosition(float(int((w - _btnPlay->width()) / 2)), float(int(h * 0.55f)));
+    // At the bottom edge, clear of the map's middle, where the player's level is centred.
+    _btnPlay->setPosition(float(int((w - _btnPlay->width()) / 2)),
+                          float(int(h - _btnPlay->height() - h * 0.04f)));
     if (const float gear = _settings->gearWidth(); gear > 0)
         _settings->setScale(SETTINGS_SHARE * float(Dimansion::minSize()) / gear);
     _settings->setPosition(0, h - _settings->normalHeight() - 2);

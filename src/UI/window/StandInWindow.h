@@ -13,6 +13,8 @@ class StandInWindow : public BaseWindow {
     static constexpr int TITLE_TOP = 30;
     static constexpr int CONTENT_TOP = 150;
 
+    // The title is written once the params are there.
+    void init(WindowParams params) override;
     WndSimpleTitle* title() const { return _title; }
 
     const char* typeName() const override { return "StandInWindow"; }
@@ -21,7 +23,7 @@ class StandInWindow : public BaseWindow {
     std::string bgTextureName() const override { return "win_bg_7"; }
     double viewParam() const override { return 0.8; }
     void createContent() override;
-    // The title's text, read when the window is built.
+    // The title's text; the params are there when it is read.
     virtual std::string titleText() const = 0;
     // The window's own controls, below the title.
     virtual void createStandInContent() {}

@@ -25,6 +25,7 @@ void mapLevelButton(DrawCtx& d) {
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
     setRgb(cr, rim);
     cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r - 4, 0, 2 * M_PI);
     glossyFill(cr, base, cx, cy, r - 4, 1.5);
     if (state == "disabled") {
         // A small lock under the number's place.
