@@ -72,7 +72,8 @@ TEST_F(Match3Test, BackKeyFollowsTheScreen) {
     EXPECT_EQ(WindowHelper::countShownWindows(), 0);
 
     // In a level the leave window opens with the level's record; leaving it goes to the lobby.
-    const auto record = std::make_shared<nlohmann::json>(nlohmann::json{{"id", 9}});
+    const auto record = packLevel(9);
+    ASSERT_TRUE(record);
     view().startUserLevel(record, 0);
     driver->back();
     auto* leave = dynamic_cast<ExitLevelWindow*>(WindowHelper::getActiveWindow());

@@ -1,13 +1,32 @@
 #include "logicGame/MainGame.h"
 
 #include "AppLog.h"
+#include "Match3.h"
 #include "UI/MainView.h"
 #include "UI/elements/PlainBackdrop.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
+#include "UI/window/MessageWindow.h"
+#include "UI/window/PreStartWindow.h"
+#include "helpers/WindowHelper.h"
+#include "logicGame/data/GameData.h"
+#include "logicGame/data/storedData/LevelInfoData.h"
+#include "logicGame/manager/GameControllerMath3.h"
+#include "logicGame/manager/LevelClock.h"
+#include "logicGame/view/FieldPanelMobile.h"
+#include "logicGame/view/GameStage.h"
+#include "logicGame/view/animations/PromotionText.h"
 #include "logicGame/view/elements/BoosterCursor.h"
+#include "logicGame/view/panels/GameMovesPanel.h"
+#include "logicGame/view/panels/GameScorePanel.h"
+#include "logicGame/view/panels/LeftPanel.h"
+#include "logicGame/view/panels/NencyTasksPanel.h"
+#include "logicGame/view/panels/RichieTasksPanel.h"
 #include "managers/Language.h"
 #include "managers/Sounds.h"
+#include "managers/StoreBuys.h"
+#include "platform/app/Application.h"
 #include "platform/core/Error.h"
+#include "platform/tween/Juggler.h"
 #include "utils/ConvertHelper.h"
 
 namespace {
@@ -17,32 +36,148 @@ constexpr uint32_t BG_COLOR = 0x1E3A2B;
 MainGame::MainGame() {
     if (_instance) throw platform::Error(ERROR_SECOND_INSTANCE);
     _instance = this;
-    _bg = addChild(std::make_unique<PlainBackdrop>(BG_COLOR));
+    _juggler = std::make_shared<platform::Juggler>();
+    if (platform::Juggler* global = platform::Juggler::global()) global->add(_juggler);
 }
+
+MainGame::~MainGame() = default;
 
 void MainGame::init(std::shared_ptr<nlohmann::json> levelObj, int easy, bool challenge) {
     if (levelObj) _levelData = std::move(levelObj);
+    AppLog::tr("[MainGame] init :: easy = " + std::to_string(easy) +
+               ", challenge = " + (challenge ? "true" : "false") + ", level = " + _levelData->dump());
     _challenge = challenge;
-    AppLog::tr("[MainGame] init :: level", levelId(), "easy", easy, "challenge", challenge);
-    relocaleView();
-    updateView();
+    // The map's picture is not kept for the level yet: the backdrop is a plain fill.
+    _bg = addChildAt(std::make_unique<PlainBackdrop>(BG_COLOR), 0);
+    _bg->updateView(0.5f);
+    LevelInfoData::Loaded loaded = LevelInfoData::load(_levelData, easy);
+    if (!loaded) return refuse(loaded.error);
+    _levelInfo = loaded.level;
+    _mainTaskSoundPlayed = false;
+    buildLevel();
+    _windowListeners.push_back(WindowHelper::dispetcher().add(
+        WindowHelper::WINDOW_OPEN, _life.guard([this](const std::string&) { onWindowOpen(); })));
+    _windowListeners.push_back(WindowHelper::dispetcher().add(
+        WindowHelper::WINDOW_CLOSE, _life.guard([this](const std::string&) { onWindowClose(); })));
+    setTouchable(false);
+    _preStartTimeout = platform::Clocks::runtime().afterMs(PRE_START_DELAY_MS,
+                                                           _life.guard([this] { openPreStartWindow(); }));
 }
 
-int MainGame::levelId() const {
-    return ConvertHelper::getAsInt(ConvertHelper::find(*_levelData, "id"));
+void MainGame::buildLevel() {
+    _model = std::make_unique<GameData>(*_levelInfo);
+    // The board's views find their host while they are built.
+    ILevelHost::install(this);
+    _gameStage = addChild(std::make_unique<GameStage>(*_model));
+    _controller = std::make_unique<GameControllerMath3>(*_model, *_gameStage->fieldPanel(), *this);
+    _controller->start();
 }
 
-bool MainGame::isTimed() const {
-    return ConvertHelper::getAsInt(ConvertHelper::find(*_levelData, "time_limit")) > 0;
+void MainGame::refuse(const std::string& error) {
+    AppLog::tr("[MainGame] init :: level refused: " + error);
+    setTouchable(false);
+    // Not from within init: the screen is shown only after it, and a loader already up calls back
+    // at once.
+    _refusedReturn = platform::Clocks::runtime().afterMs(0, _life.guard([this] {
+        _resultDecided = true;
+        backToLobby();
+    }));
+}
+
+void MainGame::openPreStartWindow() {
+    if (_resultDecided) return;
+    WindowParams params;
+    params.set("levelData", _levelData);
+    params.set("onClose", _life.guard([this] { startGame(); }));
+    WindowHelper::show<PreStartWindow>(std::move(params));
+}
+
+void MainGame::startGame() {
+    // A level already left (its result is being sent) is not played any more.
+    if (_resultDecided || !_levelInfo) return;
+    AppLog::tr("[MainGame] startGame");
+    setTouchable(true);
+    if (_levelInfo->isOnTime()) {
+        addGameTimer(_levelInfo->timeLimit());
+        if (Match3* app = Match3::instance())
+            _deactivateListener =
+                app->app().stage().on(platform::Application::DEACTIVATE,
+                                      _life.guard([this](const platform::Event&) { onDeactivate(); }));
+    }
+    // The encyclopedia's page of this level would open here; it has none yet.
+}
+
+// ---- The level clock -------------------------------------------------------------------------------
+
+void MainGame::addGameTimer(int seconds) {
+    _gameTimer = std::make_unique<LevelClock>(
+        seconds, [this](int remaining) { onTimerTick(remaining); }, [this] { onTimerComplete(); });
+    // A clock made under a window waits for the last window to close, as a running one would.
+    if (WindowHelper::countShownWindows() == 0) _gameTimer->start();
+}
+
+void MainGame::onTimerTick(int remaining) {
+    setMoves(remaining);
+}
+
+void MainGame::onTimerComplete() {
+    _gameTimer.reset();
+    Sounds::playEffect("TimeOut");
+    if (_controller && _controller->gameIsWait()) checkEndGame();
+}
+
+void MainGame::pause() {
+    if (_gameTimer) _gameTimer->stop();
+}
+
+void MainGame::resume() {
+    if (_gameTimer) _gameTimer->start();
+}
+
+void MainGame::onWindowOpen() {
+    pause();
+}
+
+void MainGame::onWindowClose() {
+    if (WindowHelper::countShownWindows() == 0) resume();
+}
+
+void MainGame::onDeactivate() {
+    AppLog::tr("[MainGame] onDeactivate :: Game deactivated!!!");
+    if (WindowHelper::countShownWindows() > 0) return;
+    MessageWindow::show(Language::getString("pause_game"), {}, Language::getString("continue"));
+}
+
+void MainGame::addMoves(int n) {
+    if (isTimed()) {
+        if (!isMainComplete()) addGameTimer(moves() + n);
+        return;
+    }
+    setMoves(moves() + n);
+}
+
+// ---- The end of a turn -----------------------------------------------------------------------------
+
+void MainGame::checkEndGame() {
+    // Play goes on: the level's end is decided elsewhere.
+}
+
+void MainGame::looseGameNoPossibleMoves() {
+    MessageWindow::show(Language::getString("no_possible_moves"),
+                        _life.guard([this] { looseGame(STATUS_LOOSE_EXIT); }));
 }
 
 void MainGame::winGame() {
     AppLog::tr("[MainGame] winGame");
+    _resultDecided = true;
+    _preStartTimeout.cancel();
     backToLobby();
 }
 
 void MainGame::looseGame(const std::string& status) {
     AppLog::tr("[MainGame] looseGame ::", status);
+    _resultDecided = true;
+    _preStartTimeout.cancel();
     backToLobby();
 }
 
@@ -52,19 +187,132 @@ void MainGame::backToLobby() {
     });
 }
 
+bool MainGame::isMainComplete() const {
+    const GameScorePanel* scores = GameScorePanel::instance();
+    return LeftPanel::nency() && LeftPanel::nency()->isAllComplete() && scores && scores->stars() >= 1;
+}
+
+bool MainGame::isSecondaryComplete() const {
+    return LeftPanel::richie() && LeftPanel::richie()->isAllComplete();
+}
+
+// ---- What the controller and the views ask ---------------------------------------------------------
+
+int MainGame::moves() const {
+    const GameMovesPanel* panel = GameMovesPanel::instance();
+    return panel ? panel->moves() : 0;
+}
+
+void MainGame::setMoves(int moves) {
+    if (GameMovesPanel* panel = GameMovesPanel::instance()) panel->setMoves(moves);
+}
+
+void MainGame::playEffect(std::string_view name) {
+    Sounds::playEffect(name);
+}
+
+int MainGame::score() const {
+    const GameScorePanel* panel = GameScorePanel::instance();
+    return panel ? panel->score() : 0;
+}
+
+void MainGame::setScore(int score) {
+    if (GameScorePanel* panel = GameScorePanel::instance()) panel->setScore(score);
+}
+
+void MainGame::updateCounter(int targetId, int amount) {
+    LeftPanel::updateCounter(targetId, amount);
+}
+
+std::optional<platform::Point> MainGame::getItemCoords(int targetId) {
+    if (NencyTasksPanel* main = LeftPanel::nency())
+        if (auto at = main->getItemCoords(targetId)) return at;
+    if (RichieTasksPanel* secondary = LeftPanel::richie()) return secondary->getItemCoords(targetId);
+    return std::nullopt;
+}
+
+std::optional<platform::Point> MainGame::getChestCoords() {
+    GameScorePanel* panel = GameScorePanel::instance();
+    return panel ? panel->getChestCoords() : std::nullopt;
+}
+
+void MainGame::updateChestCount() {
+    if (GameScorePanel* panel = GameScorePanel::instance()) panel->updateChestCount();
+}
+
+platform::DisplayObjectContainer* MainGame::movesPanel() {
+    return GameMovesPanel::instance();
+}
+
+platform::DisplayObject* MainGame::getMovesDO() {
+    GameMovesPanel* panel = GameMovesPanel::instance();
+    return panel ? panel->getMovesDO() : nullptr;
+}
+
+// ---- Level facts -----------------------------------------------------------------------------------
+
+int MainGame::levelId() const {
+    return ConvertHelper::getAsInt(ConvertHelper::find(*_levelData, "id"));
+}
+
+bool MainGame::isTimed() const {
+    if (_levelInfo) return _levelInfo->isOnTime();
+    return ConvertHelper::getAsInt(ConvertHelper::find(*_levelData, "time_limit")) > 0;
+}
+
+int MainGame::getOutBuyID() const {
+    return isTimed() ? StoreBuys::BUY_30_SECONDS : StoreBuys::BUY_10_MOVES;
+}
+
+int MainGame::getWarningID() const {
+    return isTimed() ? StoreBuys::BUY_15_SECONDS : StoreBuys::BUY_5_MOVES;
+}
+
 void MainGame::updateView() {
-    _bg->updateView(0.4f);
+    if (_bg) _bg->updateView(0.5f);
+    if (_gameStage) _gameStage->updateView();
 }
 
 void MainGame::relocaleView() {
-    _bg->setTitle(Language::getString("level") + " " + std::to_string(levelId()));
+    if (_gameStage) _gameStage->relocaleView();
 }
 
+// ---- Disposal --------------------------------------------------------------------------------------
+
 void MainGame::onDispose() {
-    Sounds::stopMusic();
+    _deactivateListener.reset();
+    _windowListeners.clear();
+    _gameTimer.reset();
+    _preStartTimeout.cancel();
+    _refusedReturn.cancel();
+    _life.revoke();
     // The booster being aimed ends with the level; its flight, if any, never lets the booster act.
     BoosterCursor::hide();
+    if (_bg) _bg->dispose();
     _bg = nullptr;
-    if (_instance == this) _instance = nullptr;
+    if (_controller) _controller->destroy();
+    _controller.reset();
+    if (_gameStage) _gameStage->destroyGame();
+    _gameStage = nullptr;
+    if (ILevelHost::current() == this) ILevelHost::install(nullptr);
+    if (_model) _model->destroy();
+    _model.reset();
+    PromotionText::reset();
+    if (_juggler) {
+        _juggler->purge();
+        if (platform::Juggler* global = platform::Juggler::global()) global->remove(_juggler.get());
+        _juggler.reset();
+    }
     DisplayObjectContainer::onDispose();
+    Sounds::stopMusic();
+    if (LevelInfoData::instance() == _levelInfo) LevelInfoData::resetInstance();
+    _levelInfo.reset();
+    if (_instance == this) _instance = nullptr;
+}
+
+void MainGame::reset() {
+    _instance = nullptr;
+    if (_juggler) _juggler->purge();
+    _juggler.reset();
+    LeftPanel::reset();
 }

@@ -1,46 +1,142 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "logicGame/manager/ILevelScreen.h"
+#include "logicGame/view/ILevelHost.h"
+#include "platform/core/Calls.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/display/DisplayObjectContainer.h"
 
+class GameControllerMath3;
+class GameData;
+class GameStage;
+class LevelClock;
+class LevelInfoData;
 class PlainBackdrop;
+namespace platform {
+class Juggler;
+}
 
-// The level screen, in its minimal form until level play comes: it holds the level record and ends
-// the level at once, won or lost, back to the lobby.
-class MainGame : public platform::DisplayObjectContainer {
+// The screen of one level being played. It builds the level's record wrapper, board model, view
+// root and turn controller, opens the pre-start window a second after it is built, and lets play
+// begin when that window has closed. It answers the controller as its level screen and the board's
+// views as their host. On a timed level it runs the countdown, which stands still while a window is
+// open or a turn runs. Its disposal ends everything the level started.
+class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, public ILevelHost {
   public:
     static constexpr const char* ERROR_SECOND_INSTANCE =
         "[MainGame] Error creating MainGame! MainGame already created!!!";
     static constexpr const char* STATUS_LOOSE_EXIT = "loose_exit";
+    static constexpr int PRE_START_DELAY_MS = 1000;
 
     // Throws ERROR_SECOND_INSTANCE (a platform::Error) while one exists.
     MainGame();
+    ~MainGame() override;
 
     static MainGame* instance() { return _instance; }
+    // The level's own tween clock, on the global one while the level screen lives; null otherwise.
+    static platform::Juggler* juggler() { return _juggler.get(); }
+
     // The level record is the catalogue's own, shared: what the level writes into it is seen there.
+    // A record that cannot be played is refused: nothing is built, and the player goes back to the
+    // lobby.
     void init(std::shared_ptr<nlohmann::json> levelObj, int easy, bool challenge = false);
+    // Play begins: the pre-start window has closed.
+    void startGame();
+
     const std::shared_ptr<nlohmann::json>& levelData() const { return _levelData; }
     int levelId() const;
     bool isTimed() const;
+    bool isChallenge() const { return _challenge; }
+    // Null when the record was refused.
+    const std::shared_ptr<LevelInfoData>& levelInfo() const { return _levelInfo; }
+    GameStage* gameStage() const { return _gameStage; }
+    GameControllerMath3* controller() const { return _controller.get(); }
+    GameData* model() const { return _model.get(); }
+    // The countdown of a timed level once play has begun; null on a move level, before the start and
+    // once the time is out.
+    LevelClock* gameTimer() const { return _gameTimer.get(); }
+
+    // Replaces the countdown by one of that many seconds. It starts at once unless a window is
+    // open; then the last window to close starts it.
+    void addGameTimer(int seconds);
+    // The store products that sell more moves, or seconds on a timed level: after the moves ran out,
+    // and when they run low.
+    int getOutBuyID() const;
+    int getWarningID() const;
+    // The main targets are met with at least one star; the secondary ones are complete.
+    bool isMainComplete() const;
+    bool isSecondaryComplete() const;
 
     void winGame();
     void looseGame(const std::string& status);
     void updateView();
     void relocaleView();
 
+    // ILevelScreen
+    void pause() override;
+    void resume() override;
+    void checkEndGame() override;
+    void looseGameNoPossibleMoves() override;
+    bool isResultDecided() const override { return _resultDecided; }
+    int moves() const override;
+    void setMoves(int moves) override;
+    bool hideAfterChange() const override { return false; }
+    void clearTutorial() override {}
+    void playEffect(std::string_view name) override;
+
+    // ILevelHost
+    platform::DisplayObjectContainer* levelScreen() override { return this; }
+    platform::Juggler* levelClock() override { return _juggler.get(); }
+    int score() const override;
+    void setScore(int score) override;
+    void updateCounter(int targetId, int amount) override;
+    std::optional<platform::Point> getItemCoords(int targetId) override;
+    std::optional<platform::Point> getChestCoords() override;
+    void updateChestCount() override;
+    platform::DisplayObjectContainer* movesPanel() override;
+    platform::DisplayObject* getMovesDO() override;
+    // More moves, or seconds on a timed level while its main targets are not met.
+    void addMoves(int n) override;
+
     const char* typeName() const override { return "MainGame"; }
+
+    static void reset();
 
   protected:
     void onDispose() override;
 
   private:
+    void buildLevel();
+    void refuse(const std::string& error);
+    void openPreStartWindow();
+    void onWindowOpen();
+    void onWindowClose();
+    void onDeactivate();
+    void onTimerTick(int remaining);
+    void onTimerComplete();
     void backToLobby();
 
     std::shared_ptr<nlohmann::json> _levelData = std::make_shared<nlohmann::json>();
+    std::shared_ptr<LevelInfoData> _levelInfo;
     bool _challenge = false;
+    bool _mainTaskSoundPlayed = false;
+    bool _resultDecided = false;
     PlainBackdrop* _bg = nullptr;
+    std::unique_ptr<GameData> _model;
+    GameStage* _gameStage = nullptr;
+    std::unique_ptr<GameControllerMath3> _controller;
+    std::unique_ptr<LevelClock> _gameTimer;
+    platform::CallHandle _preStartTimeout;
+    platform::CallHandle _refusedReturn;
+    std::vector<platform::Subscription> _windowListeners;
+    platform::Subscription _deactivateListener;
+    platform::LifeToken _life;
+
     static inline MainGame* _instance = nullptr;
+    static inline std::shared_ptr<platform::Juggler> _juggler;
 };

@@ -19,10 +19,6 @@ class MainViewTest : public GameFixture {
         app.write("sounds/SoundtrackLevelTime.mp3", "music");
         bootSmall();
     }
-    static std::shared_ptr<nlohmann::json> level(int id, int timeLimit = 0) {
-        return std::make_shared<nlohmann::json>(
-            nlohmann::json{{"id", id}, {"episode", 1}, {"move_limit", 20}, {"time_limit", timeLimit}});
-    }
 };
 
 // The same screen again keeps its view, takes the transition loader away and asks for music again.
@@ -47,10 +43,10 @@ TEST_F(MainViewTest, SwitchingToTheSameScreenKeepsItAndAsksForMusicAgain) {
 // A level is built before its screen shows; leaving it for the lobby is a second of silence, as its
 // disposal stops the music and the lobby asks a second later. The booster being aimed goes with it.
 TEST_F(MainViewTest, ALevelIsBuiltThenShownAndItsEndSilencesTheMusic) {
-    view().startUserLevel(level(3, 60), 1);
+    view().startUserLevel(packLevel(22), 1);
     ASSERT_TRUE(view().isScreenGame());
     ASSERT_TRUE(MainGame::instance());
-    EXPECT_EQ((*MainGame::instance()->levelData())["id"], 3);
+    EXPECT_EQ((*MainGame::instance()->levelData())["id"], 22);
     EXPECT_FALSE(Menu::instance());
     driver->stepFrames(61);
     EXPECT_TRUE(fake->musicPlaying());
@@ -86,8 +82,8 @@ TEST_F(MainViewTest, ASecondScreenOfAKindIsRefusedWithItsText) {
     } catch (const platform::Error& e) {
         EXPECT_STREQ(e.what(), "[Lobby] Error creating lobby! Lobby already created!!!");
     }
-    view().startUserLevel(level(1), 0);
-    EXPECT_THROW(view().startUserLevel(level(2), 0), platform::Error);
+    view().startUserLevel(packLevel(1), 0);
+    EXPECT_THROW(view().startUserLevel(packLevel(2), 0), platform::Error);
     EXPECT_EQ((*MainGame::instance()->levelData())["id"], 1);
     EXPECT_TRUE(view().isScreenGame());
 }

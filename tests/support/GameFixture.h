@@ -25,6 +25,7 @@
 #include "fakeServerPkg/FakeServer.h"
 #include "fakeServerPkg/ModelsDB/LocalSettings.h"
 #include "helpers/WindowHelper.h"
+#include "logicGame/MainGame.h"
 #include "managers/Atlases.h"
 #include "managers/Challenges.h"
 #include "managers/Episodes.h"
@@ -128,6 +129,7 @@ class GameFixture : public ::testing::Test {
         Map::reset();
         Menu::reset();
         SettingsPanel::reset();
+        MainGame::reset();
         MobilePurchase::reset();
         SNConnection::reset();
         SNConnection::setLoginListenerArm({});
@@ -170,6 +172,13 @@ class GameFixture : public ::testing::Test {
         return done();
     }
     static MainView& view() { return *MainView::instance(); }
+    // A level of the booted pack's settings, as the level catalogue hands it out; null when absent.
+    static std::shared_ptr<nlohmann::json> packLevel(int id) {
+        for (const auto& record : LocalSettings::levels())
+            if (record.is_object() && record.value("id", 0) == id)
+                return std::make_shared<nlohmann::json>(record);
+        return nullptr;
+    }
     bool reachMenu() {
         return stepUntil([] { return MainView::instance() && MainView::instance()->isScreenMenu(); });
     }

@@ -71,12 +71,12 @@ TEST_F(AdminPanelTest, ButtonsEndTheLevelOrSaveTheLog) {
     EXPECT_TRUE(view().isScreenMenu());
 
     view().switchScreen(MainView::SCREEN_LOBBY);
-    view().startUserLevel(std::make_shared<nlohmann::json>(nlohmann::json{{"id", 4}}), 0);
+    view().startUserLevel(packLevel(4), 0);
     driver->tap(panel->looseButton());
     ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 60));
     driver->stepFrames(120);  // the transition loader fades out
     EXPECT_TRUE(logHas("[MainGame] looseGame :: loose_exit"));
-    view().startUserLevel(std::make_shared<nlohmann::json>(nlohmann::json{{"id", 4}}), 0);
+    view().startUserLevel(packLevel(4), 0);
     driver->tap(panel->winButton());
     ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 60));
     EXPECT_TRUE(logHas("[MainGame] winGame"));

@@ -23,6 +23,7 @@ const ArtRegistry& artRegistry() {
         addSceneArt(r);
         addMenuArt(r);
         addMapArt(r);
+        addLevelScreenArt(r);
         return r;
     }();
     return registry;

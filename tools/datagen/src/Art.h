@@ -36,6 +36,7 @@ void addEffectArt(ArtRegistry& r);
 void addSceneArt(ArtRegistry& r);
 void addMenuArt(ArtRegistry& r);
 void addMapArt(ArtRegistry& r);
+void addLevelScreenArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 
