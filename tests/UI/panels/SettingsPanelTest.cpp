@@ -122,10 +122,12 @@ TEST_F(SettingsPanelTest, TheLobbysExitGoesToTheMenuAndTheLevelsOpensTheLeaveWin
     EXPECT_EQ(SettingsPanel::instance(), Menu::instance()->settings()) << "the lobby's panel went with it";
     driver->stepFrames(30);
 
-    const auto record = std::make_shared<nlohmann::json>(nlohmann::json{{"id", 3}});
+    const auto record = packLevel(3);
+    ASSERT_TRUE(record);
     view().startUserLevel(record, 0);
-    driver->stepFrames(30);
     ASSERT_TRUE(MainGame::instance());
+    // The level takes touches once its pre-start window has gone.
+    ASSERT_TRUE(stepUntil([] { return MainGame::instance()->touchable(); }, 400));
     auto* p = MainGame::instance()->addChild(std::make_unique<SettingsPanel>(true));
     p->setPosition(300, 400);
     driver->stepMs(300);
@@ -165,7 +167,8 @@ TEST_F(SettingsPanelTest, TheStripTurnsOrMirrorsToSuitTheScreen) {
             p = Lobby::instance()->settings();
         }
         if (std::string(c.host) == "game") {
-            view().startUserLevel(std::make_shared<nlohmann::json>(nlohmann::json{{"id", 1}}), 0);
+            view().startUserLevel(packLevel(1), 0);
+            ASSERT_TRUE(stepUntil([] { return MainGame::instance()->touchable(); }, 400));
             p = MainGame::instance()->addChild(std::make_unique<SettingsPanel>(true));
             p->setScale(1.5f);
             p->setPosition(float(c.w / 2), float(c.h / 2));

@@ -6,6 +6,7 @@
 
 #include "UI/Lobby.h"
 #include "UI/Menu.h"
+#include "UI/elements/PlayNowButton.h"
 #include "UI/elements/ProportionTextField.h"
 #include "UI/elements/TaskPanelItem.h"
 #include "UI/elements/WndSimpleTitle.h"
