@@ -101,8 +101,11 @@ void Map::loadLevelsFor(const Load& load) {
 
 void Map::onLevelsLoaded(const Load& load) {
     AppLog::tr("[Map] Map onLevelsLoaded!!!");
+    // A fresh list replaces every record, so the buttons on show (of whichever episode) are rebuilt
+    // on the new ones.
+    const bool reloaded = load->overrideLevels;
     load->overrideLevels = false;
-    if (_instance && load->episode == _currentEpisode) _instance->addMapLevels();
+    if (_instance && (load->episode == _currentEpisode || reloaded)) _instance->addMapLevels();
     load->done = true;
     runFinishedCallbacks();
 }

@@ -118,6 +118,16 @@ TEST_F(LevelMapPlayTest, AnUprightScreenScrollsAcrossAndAGreyLevelOpensNothing) 
     driver->tap(button(4));
     driver->stepFrames(30);
     EXPECT_EQ(WindowHelper::countShownWindows(), 0);
+
+    // Turned, the lobby lays the map out again for the new screen and centres on level 3 again.
+    driver->rotate();
+    driver->stepFrames(2);
+    ASSERT_TRUE(Map::instance());
+    EXPECT_DOUBLE_EQ(Dimansion::scaleMap(), 1.28);
+    EXPECT_FLOAT_EQ(Map::instance()->x(), 0);
+    EXPECT_FLOAT_EQ(Map::instance()->y(), 320 - 556);
+    EXPECT_FLOAT_EQ(button(3)->scaleX(), 1.28f);
+    EXPECT_EQ(Map::instance()->mapLevels().size(), 5u);
 }
 
 TEST_F(LevelMapPlayTest, WithNoLifeLeftALevelOpensTheNoLivesWindow) {

@@ -370,3 +370,32 @@ TEST_F(MapTest, OneMapAtATimeAndItsStateOutlivesTheView) {
     EXPECT_EQ(server->calls.size(), asked);
     EXPECT_EQ(Map::pendingLoads(), 0u);
 }
+
+TEST_F(MapTest, ThePictureMadeFromTheBitmapComesBackAfterALossOfTheGpuContext) {
+    holdLevels(json::array({level(1, 1, 100, 200)}));
+    writeMap(1, 0xff0000ff);
+    build(750, 500);
+    driver->stepFrames(1);
+    ASSERT_TRUE(frame().near(5, 900, 0xff0000));
+    driver->app().painter()->loseContext();
+    EXPECT_TRUE(frame().near(5, 900, 0xff0000));
+}
+
+// The start-up chain reloads the list while the player has moved on to another episode: the buttons on
+// show stand on the new records, so a result written into the table later shows on the map.
+TEST_F(MapTest, AFreshListUnderAnotherEpisodesMapRebuildsItsButtons) {
+    holdLevels(json::array({level(1, 1, 100, 200), level(6, 2, 100, 200)}));
+    Map* map = build(750, 500);
+    std::vector<int> order;
+    Map::loadMap(
+        1, [&] { order.push_back(1); }, true);
+    Map::loadMap(2, [&] { order.push_back(2); });
+    ASSERT_EQ(buttonIds(*map), (std::vector<int>{6}));
+    server->answer(
+        server->calls.size() - 1,
+        json::array({level(1, 1, 100, 200), level(6, 2, 100, 200, {{"complete", {{"stars", 2}}}})}));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    ASSERT_EQ(buttonIds(*map), (std::vector<int>{6}));
+    EXPECT_EQ(map->getMapLevel(6)->levelData(), Levels::getLevelsByID(6));
+    EXPECT_EQ(map->getMapLevel(6)->stars().size(), 2u);
+}
