@@ -1,5 +1,5 @@
-// The level map's own pictures: the level buttons in their three states, the star of a won level
-// and the light that turns behind the player's level.
+// The level map's own pictures: the level buttons in their three states and the light that turns
+// behind the player's level.
 #include <cmath>
 #include <string>
 
@@ -40,23 +40,6 @@ void mapLevelButton(DrawCtx& d) {
     }
 }
 
-// A five-pointed gold star with a dark outline, with room around it for the arc of three.
-void levelStar(DrawCtx& d) {
-    cairo_t* cr = d.cr;
-    const double cx = d.w / 2.0, cy = d.h / 2.0, r = std::min(d.w, d.h) * 0.34;
-    starPath(cr, cx, cy + 1, r, r * 0.48, 5);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-    stop(g, 0, hex(0xFFF59A));
-    stop(g, 1, hex(0xF59A00));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    setRgb(cr, hex(0x7A3A00));
-    cairo_set_line_width(cr, 2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-}
-
 // Soft rays around a glow, fading outwards; the game turns it.
 void lightRays(DrawCtx& d) {
     cairo_t* cr = d.cr;
@@ -84,7 +67,6 @@ void lightRays(DrawCtx& d) {
 
 void addMapArt(ArtRegistry& r) {
     r["map_level_button"] = mapLevelButton;
-    r["level_star"] = levelStar;
     r["light_rays"] = lightRays;
 }
 

@@ -652,7 +652,9 @@ void counterBadge(DrawCtx& d) {
 
 void smallStar(DrawCtx& d) {
     cairo_t* cr = d.cr;
-    const double cx = d.w / 2.0, cy = d.h / 2.0 + 1, r = std::min(d.w, d.h) / 2.0 - 1.5;
+    // "fill": the share of the box the star takes, for stars that stand in a larger place.
+    const double cx = d.w / 2.0, cy = d.h / 2.0 + 1,
+                 r = (std::min(d.w, d.h) / 2.0 - 1.5) * d.param("fill", 1);
     starPath(cr, cx, cy, r, r * 0.5, 5);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
     stop(g, 0, hex(0xFFF38A));
