@@ -78,8 +78,8 @@ void MainView::startUserLevel(std::shared_ptr<nlohmann::json> levelObj, int easy
 void MainView::startWindows() {
     if (!SNConnection::loggined()) return;
     if (LocalConnection::loadData(LocalConnection::IS_FIRST_CONNECTED) == true) return;
+    // The window itself marks the device once the game server has granted the coins.
     WindowHelper::show<AwardForConnectWindow>();
-    LocalConnection::saveData(LocalConnection::IS_FIRST_CONNECTED, true);
 }
 
 void MainView::updateView() {

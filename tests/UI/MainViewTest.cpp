@@ -89,8 +89,8 @@ TEST_F(MainViewTest, ASecondScreenOfAKindIsRefusedWithItsText) {
 }
 
 // Two seconds after the first lobby display of a run, a player signed in to a network gets the
-// reward for connecting, once per device.
-TEST_F(MainViewTest, TheRewardForConnectingComesOncePerDevice) {
+// reward for connecting, once per run; the device counts it as given only once it is claimed.
+TEST_F(MainViewTest, TheRewardForConnectingComesAtTheFirstLobbyOfARun) {
     SNConnection::create(SNConnection::PLATFORM_VK);
     connector->loaded = true;
     view().switchScreen(MainView::SCREEN_LOBBY);
@@ -98,11 +98,10 @@ TEST_F(MainViewTest, TheRewardForConnectingComesOncePerDevice) {
     EXPECT_EQ(WindowHelper::countShownWindows(), 0);
     driver->stepFrames(2);
     EXPECT_TRUE(WindowHelper::isWndShown<AwardForConnectWindow>());
-    EXPECT_EQ(LocalConnection::loadData(LocalConnection::IS_FIRST_CONNECTED), true);
+    EXPECT_TRUE(LocalConnection::loadData(LocalConnection::IS_FIRST_CONNECTED).is_null());
     WindowHelper::hide(WindowHelper::getActiveWindow());
     // Later lobby displays of the run look no more.
     view().switchScreen(MainView::SCREEN_MENU);
-    LocalConnection::saveData(LocalConnection::IS_FIRST_CONNECTED, false);
     view().switchScreen(MainView::SCREEN_LOBBY);
     driver->stepFrames(180);
     EXPECT_EQ(WindowHelper::countShownWindows(), 0);

@@ -4,6 +4,7 @@
 #include "Dimansion.h"
 #include "UI/loaders/LoaderAnimation.h"
 #include "managers/Atlases.h"
+#include "netuser/User.h"
 #include "platform/display/Image.h"
 
 namespace {
@@ -23,6 +24,16 @@ UserPhoto::UserPhoto() : _kept(std::make_unique<HolderView>()) {
 
 // A view still shown stays with what shows it, which then owns it.
 UserPhoto::~UserPhoto() = default;
+
+std::shared_ptr<UserPhoto> UserPhoto::of(User* user) {
+    if (user)
+        if (auto photo = std::dynamic_pointer_cast<UserPhoto>(user->userpic());
+            photo && !photo->isDestroyed())
+            return photo;
+    auto photo = create();
+    photo->addDefaultAva();
+    return photo;
+}
 
 bool UserPhoto::isDestroyed() const {
     return !_view;

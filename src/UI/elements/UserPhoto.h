@@ -9,6 +9,7 @@ namespace platform {
 class Image;
 }
 class LoaderAnimation;
+class User;
 
 // A picture holder: a square that shows a turning spinner while a picture loads, then the picture
 // 100 pixels wide (or at its own size), or the default avatar.
@@ -23,6 +24,8 @@ class UserPhoto final : public UserPhotoView {
     static constexpr int PHOTO_SIZE = 100;
 
     static std::shared_ptr<UserPhoto> create();
+    // A person's photo view, or the default avatar when there is no person or he has no view to give.
+    static std::shared_ptr<UserPhoto> of(User* user);
     ~UserPhoto() override;
     UserPhoto(const UserPhoto&) = delete;
     UserPhoto& operator=(const UserPhoto&) = delete;

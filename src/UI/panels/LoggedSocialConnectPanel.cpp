@@ -18,18 +18,20 @@ namespace {
 constexpr int NAME_WIDTH = 260;
 constexpr int NAME_HEIGHT = 40;
 constexpr float ROW_GAP = 12;
+// The brown of the windows' texts: the panel sits on a light window background.
+constexpr uint32_t NAME_COLOR = 0x6E3D15;
 }  // namespace
 
 LoggedSocialConnectPanel::LoggedSocialConnectPanel() {
     User* player = SNConnection::player();
     _photo = addChild(std::make_unique<UserViewWithBoldFrame>());
-    if (player)
-        if (auto photo = std::dynamic_pointer_cast<UserPhoto>(player->userpic())) _photo->addUserPhoto(photo);
+    _photo->addUserPhoto(UserPhoto::of(player));
     _photo->setX(UserViewWithBoldFrame::SQUARE_SIZE / 2.f);
     _photo->setY(UserViewWithBoldFrame::SQUARE_SIZE / 2.f);
 
-    _name = addChild(std::make_unique<ProportionTextField>(
-        NAME_WIDTH, NAME_HEIGHT, player ? player->fullName() : "", Fonts::CENTURY_BOLD, 22, 0xffffff, true));
+    _name = addChild(std::make_unique<ProportionTextField>(NAME_WIDTH, NAME_HEIGHT,
+                                                           player ? player->fullName() : "",
+                                                           Fonts::CENTURY_BOLD, 22, NAME_COLOR, true));
     _name->setX(UserViewWithBoldFrame::SQUARE_SIZE + ROW_GAP);
     _name->setY((UserViewWithBoldFrame::SQUARE_SIZE - NAME_HEIGHT) / 2.f);
 
@@ -39,11 +41,13 @@ LoggedSocialConnectPanel::LoggedSocialConnectPanel() {
         AppLog::tr("[LoggedSocialConnectPanel] community ::", page);
         if (!page.empty()) platform::UrlOpener::open(page);
     }));
+    _community->setName("community");
     _community->setY(row);
 
     _logout = addChild(std::make_unique<BaseButton>(
         Language::getString("log_out"), [] { SNConnection::logout(&LoggedSocialConnectPanel::onLoggedOut); },
         Skin{SNConnection::platform()}));
+    _logout->setName("log_out");
     _logout->setScale(BUTTON_SCALE);
     _logout->setX(_community->width() + ROW_GAP);
     _logout->setY(row);

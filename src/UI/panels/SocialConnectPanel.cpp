@@ -24,6 +24,9 @@ void SocialConnectPanel::addButton(const std::string& type) {
                                                  _life.guard([this](const std::string&) {
                                                      if (_callback) _callback();
                                                  }));
+    button->setName("sn_" + type);
+    // The panel is shown small: a label of the standard size would be hard to read.
+    button->setLabelFormat({.fontSize = LABEL_SIZE});
     float y = 0;
     if (!_buttons.empty()) y = _buttons.back()->y() + _buttons.back()->height() + BUTTON_GAP;
     button->setY(y);

@@ -13,6 +13,7 @@ class SocialConnectPanel : public platform::DisplayObjectContainer {
   public:
     static constexpr float PANEL_SCALE = 0.7f;
     static constexpr float BUTTON_GAP = 10;
+    static constexpr float LABEL_SIZE = 26;
 
     explicit SocialConnectPanel(std::function<void()> callback = {});
 

@@ -53,6 +53,7 @@ void BaseWindow::addBtnClose() {
     const float bodyWidth = bodySize().x;
     auto button = std::make_unique<BaseButton>(
         "", [this] { onCloseClick(); }, btnCloseTextureName(), "", CLOSE_CLICK_SOUND);
+    button->setName("close");
     button->setPosition(bodyWidth - button->width() - float(closeBtnOffsetX()), float(closeBtnOffsetY()));
     _btnClose = _resourceBg->addChild(std::move(button));
 }

@@ -306,6 +306,11 @@ json LoopbackGameServer::answer(const std::string& cmd, const json& body) {
             u.addBoosters(id, -1);
             changed[key] = *u.booster(id);
         }
+        // The reward for connecting a social network.
+        if (intOf(body, "coins_20") != 0) {
+            u.addCoins(20);
+            changed["coins"] = u.coins;
+        }
         return {{"user", changed}};
     }
     if (cmd == "me/bonus") {

@@ -24,6 +24,7 @@ const ArtRegistry& artRegistry() {
         addMenuArt(r);
         addMapArt(r);
         addLevelScreenArt(r);
+        addCoinArt(r);
         return r;
     }();
     return registry;

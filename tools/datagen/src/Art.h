@@ -37,6 +37,7 @@ void addSceneArt(ArtRegistry& r);
 void addMenuArt(ArtRegistry& r);
 void addMapArt(ArtRegistry& r);
 void addLevelScreenArt(ArtRegistry& r);
+void addCoinArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 
