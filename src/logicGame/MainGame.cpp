@@ -1,8 +1,12 @@
 #include "logicGame/MainGame.h"
 
+#include <algorithm>
+
 #include "AppLog.h"
+#include "Dimansion.h"
 #include "Match3.h"
 #include "UI/MainView.h"
+#include "UI/Map.h"
 #include "UI/elements/PlainBackdrop.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/window/MessageWindow.h"
@@ -26,12 +30,30 @@
 #include "managers/StoreBuys.h"
 #include "platform/app/Application.h"
 #include "platform/core/Error.h"
+#include "platform/display/Image.h"
+#include "platform/draw/Blur.h"
 #include "platform/tween/Juggler.h"
 #include "utils/ConvertHelper.h"
 
 namespace {
+
 constexpr uint32_t BG_COLOR = 0x1E3A2B;
+constexpr float BACKDROP_BLUR = 20;
+
+// The map the player came from, blurred, behind the level; a plain fill when the map kept no
+// picture. The blurred pixels are not kept: after a loss of the GPU context they are made again.
+std::unique_ptr<platform::DisplayObject> makeBackdrop() {
+    const std::shared_ptr<const platform::Bitmap> map = Map::mapBitmap();
+    if (!map || map->empty()) return std::make_unique<PlainBackdrop>(BG_COLOR);
+    const platform::Bitmap soft = platform::blurred(*map, BACKDROP_BLUR);
+    platform::Texture texture = platform::Texture::fromPixels(soft.width, soft.height, soft.rgba.data());
+    texture.setRestore([map](platform::Texture& base) {
+        base.uploadPixels(platform::blurred(*map, BACKDROP_BLUR).rgba.data());
+    });
+    return std::make_unique<platform::Image>(std::move(texture));
 }
+
+}  // namespace
 
 MainGame::MainGame() {
     if (_instance) throw platform::Error(ERROR_SECOND_INSTANCE);
@@ -47,9 +69,9 @@ void MainGame::init(std::shared_ptr<nlohmann::json> levelObj, int easy, bool cha
     AppLog::tr("[MainGame] init :: easy = " + std::to_string(easy) +
                ", challenge = " + (challenge ? "true" : "false") + ", level = " + _levelData->dump());
     _challenge = challenge;
-    // The map's picture is not kept for the level yet: the backdrop is a plain fill.
-    _bg = addChildAt(std::make_unique<PlainBackdrop>(BG_COLOR), 0);
-    _bg->updateView(0.5f);
+    _bg = addChildAt(makeBackdrop(), 0);
+    _bg->setName("level_backdrop");
+    layoutBackdrop();
     LevelInfoData::Loaded loaded = LevelInfoData::load(_levelData, easy);
     if (!loaded) return refuse(loaded.error);
     _levelInfo = loaded.level;
@@ -268,8 +290,20 @@ int MainGame::getWarningID() const {
     return isTimed() ? StoreBuys::BUY_15_SECONDS : StoreBuys::BUY_5_MOVES;
 }
 
+void MainGame::layoutBackdrop() {
+    if (auto* plain = dynamic_cast<PlainBackdrop*>(_bg)) {
+        plain->updateView(0.5f);
+    } else if (auto* image = dynamic_cast<platform::Image*>(_bg)) {
+        // Scaled as the map is, whatever the picture's own size, its top at the screen's.
+        const float scale = float(Dimansion::scaleMap());
+        image->setScaleX(float(Dimansion::MAP_HD_WIDTH) / std::max(1.f, image->quadWidth()) * scale);
+        image->setScaleY(float(Dimansion::MAP_HD_HEIGHT) / std::max(1.f, image->quadHeight()) * scale);
+        image->setPosition(float(int((float(Dimansion::width()) - image->width()) / 2)), 0);
+    }
+}
+
 void MainGame::updateView() {
-    if (_bg) _bg->updateView(0.5f);
+    layoutBackdrop();
     if (_gameStage) _gameStage->updateView();
 }
 
@@ -288,6 +322,10 @@ void MainGame::onDispose() {
     _life.revoke();
     // The booster being aimed ends with the level; its flight, if any, never lets the booster act.
     BoosterCursor::hide();
+    if (auto* image = dynamic_cast<platform::Image*>(_bg)) {
+        platform::Texture texture = image->texture();
+        texture.dispose();
+    }
     if (_bg) _bg->dispose();
     _bg = nullptr;
     if (_controller) _controller->destroy();

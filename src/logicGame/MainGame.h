@@ -16,7 +16,6 @@ class GameData;
 class GameStage;
 class LevelClock;
 class LevelInfoData;
-class PlainBackdrop;
 namespace platform {
 class Juggler;
 }
@@ -40,6 +39,8 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     static MainGame* instance() { return _instance; }
     // The level's own tween clock, on the global one while the level screen lives; null otherwise.
     static platform::Juggler* juggler() { return _juggler.get(); }
+
+    platform::DisplayObject* backdrop() const { return _bg; }
 
     // The level record is the catalogue's own, shared: what the level writes into it is seen there.
     // A record that cannot be played is refused: nothing is built, and the player goes back to the
@@ -111,6 +112,7 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     void onDispose() override;
 
   private:
+    void layoutBackdrop();
     void buildLevel();
     void refuse(const std::string& error);
     void openPreStartWindow();
@@ -126,7 +128,8 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     bool _challenge = false;
     bool _mainTaskSoundPlayed = false;
     bool _resultDecided = false;
-    PlainBackdrop* _bg = nullptr;
+    // The blurred map, or a plain fill.
+    platform::DisplayObject* _bg = nullptr;
     std::unique_ptr<GameData> _model;
     GameStage* _gameStage = nullptr;
     std::unique_ptr<GameControllerMath3> _controller;

@@ -20,7 +20,7 @@ constexpr int TASKS_Y = 110;
 constexpr float AVATAR_ABOVE = 0.7f;
 // The most of the screen the body (and the avatar above it) may cover.
 constexpr double MAX_WIDTH_SHARE = 0.94;
-constexpr double MAX_HEIGHT_SHARE = 0.75;
+constexpr double MAX_HEIGHT_SHARE = 0.92;
 }  // namespace
 
 double PreStartWindow::windowScale() const {
@@ -29,9 +29,16 @@ double PreStartWindow::windowScale() const {
     const double wanted = BaseWindow::windowScale();
     const float bgWidth = _bgImg ? _bgImg->quadWidth() : 0, bgHeight = _bgImg ? _bgImg->quadHeight() : 0;
     if (bgWidth <= 0 || bgHeight <= 0 || Dimansion::width() <= 0 || Dimansion::height() <= 0) return wanted;
+    const float above = Atlases::getTexture(AVATAR).height() * AVATAR_ABOVE;
     const double fit = std::min(Dimansion::width() * MAX_WIDTH_SHARE / bgWidth,
-                                Dimansion::height() * MAX_HEIGHT_SHARE / bgHeight);
+                                Dimansion::height() * MAX_HEIGHT_SHARE / (bgHeight + above));
     return std::min(wanted, std::floor(fit * 100) / 100);
+}
+
+int PreStartWindow::offsetY() const {
+    // Centred with the avatar that stands above the body's top edge.
+    if (!_resourceBg) return 0;
+    return int(-_resourceBg->bounds(_resourceBg).y * _resourceBg->scaleY());
 }
 
 void PreStartWindow::init(WindowParams params) {

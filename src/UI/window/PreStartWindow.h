@@ -30,6 +30,7 @@ class PreStartWindow : public BaseWindow {
     std::string bgTextureName() const override { return "win_bg_5"; }
     double viewParam() const override { return 1.5; }
     double windowScale() const override;
+    int offsetY() const override;
     void addBtnClose() override {}
     std::string openSound() const override { return "LvlTaskPopUpApear1"; }
     std::string closeSound() const override { return "LvlTaskPopUpDisapear1"; }

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "UI/Lobby.h"
+#include "UI/Map.h"
 #include "UI/Menu.h"
+#include "UI/elements/CheckButton.h"
+#include "UI/elements/PlainBackdrop.h"
 #include "UI/elements/PlayNowButton.h"
 #include "UI/elements/ProportionTextField.h"
 #include "UI/elements/TaskPanelItem.h"
@@ -24,6 +27,7 @@
 #include "logicGame/view/panels/GameMovesPanel.h"
 #include "logicGame/view/panels/GameScorePanel.h"
 #include "logicGame/view/panels/LeftPanel.h"
+#include "platform/display/Image.h"
 #include "platform/tween/Juggler.h"
 #include "support/GameFixture.h"
 
@@ -123,6 +127,30 @@ TEST_F(LevelScreenTest, ALevelShowsItsTargetsAndThenTakesSwaps) {
     EXPECT_EQ(WindowHelper::countShownWindows(), 0);
     EXPECT_EQ(level->getOutBuyID(), 14);
     EXPECT_EQ(level->getWarningID(), 13);
+
+    // Leaving in the middle of a turn ends what the turn's views run on every clock.
+    ASSERT_TRUE(stepUntil([&] { return level->controller()->gameIsWait(); }));
+    const auto next = firstRunSwap(*level->model());
+    ASSERT_TRUE(next);
+    driver->drag(platform::TestDriver::centreOf(board->getCellById(next->first)),
+                 platform::TestDriver::centreOf(board->getCellById(next->second)));
+    driver->stepMs(250);
+    ASSERT_FALSE(level->controller()->gameIsWait());
+    driver->back();
+    auto* leave = dynamic_cast<ExitLevelWindow*>(WindowHelper::getActiveWindow());
+    ASSERT_TRUE(leave);
+    driver->stepMs(420);
+    driver->tap(leave->leaveButton());
+    ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 60));
+    EXPECT_FALSE(MainGame::juggler());
+    EXPECT_EQ(ILevelHost::current(), nullptr);
+    driver->stepMs(3000);
+    endSounds();
+    driver->stepMs(100);
+    EXPECT_EQ(driver->runtime().liveCount(), 0u);
+    const size_t plays = fake->plays().size();
+    driver->stepMs(5000);
+    EXPECT_EQ(fake->plays().size(), plays) << "no sound of the level after it";
 }
 
 TEST_F(LevelScreenTest, ATimedLevelCountsOnlyWhileNoWindowIsOpen) {
@@ -272,6 +300,94 @@ TEST_F(LevelScreenTest, ARecordThatCannotBePlayedBuildsNothingAndGoesBackToTheLo
     ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 60));
     driver->stepMs(3000);
     EXPECT_EQ(WindowHelper::countShownWindows(), 0);
+}
+
+// The backdrop is the map the player came from, blurred and scaled as the map is; without a map
+// picture (none loaded, or it failed) it is a plain fill.
+TEST_F(LevelScreenTest, TheBackdropIsTheBlurredMapOrAPlainFill) {
+    boot();
+    ASSERT_TRUE(Map::mapBitmap());
+    startLevel(3);
+    auto* blurred = dynamic_cast<platform::Image*>(MainGame::instance()->backdrop());
+    ASSERT_TRUE(blurred);
+    EXPECT_EQ(MainGame::instance()->childIndex(blurred), 0);
+    EXPECT_EQ(blurred->y(), 0);
+    EXPECT_GE(blurred->width(), 640 - 1);
+    EXPECT_GE(blurred->height(), 960 - 1);
+    driver->stepFrames(1);
+    view().switchScreen(MainView::SCREEN_LOBBY);
+    ASSERT_FALSE(MainGame::instance());
+    game.reset();
+    driver.reset();
+    resetAll();
+
+    makeSmallApp();  // no map pictures
+    start(app.path());
+    ASSERT_TRUE(reachMenu());
+    startLevel(3);
+    EXPECT_TRUE(dynamic_cast<PlainBackdrop*>(MainGame::instance()->backdrop()));
+}
+
+// The message that no move is left: Cancel lets the level go on, OK leaves it. A level whose result
+// is decided starts no play any more.
+TEST_F(LevelScreenTest, NoPossibleMoveAsksBeforeTheLevelIsLeft) {
+    boot();
+    startLevel(3);
+    MainGame* level = MainGame::instance();
+    ASSERT_TRUE(stepUntil([&] { return level->touchable(); }, 400));
+    level->looseGameNoPossibleMoves();
+    auto* message = dynamic_cast<MessageWindow*>(WindowHelper::getActiveWindow());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->message()->text(), Language::getString("no_possible_moves"));
+    ASSERT_TRUE(message->cancelButton());
+    driver->stepMs(420);
+    driver->tap(message->cancelButton());
+    driver->stepMs(2000);
+    EXPECT_EQ(MainGame::instance(), level);
+    EXPECT_FALSE(logHas("looseGame"));
+
+    level->looseGameNoPossibleMoves();
+    message = dynamic_cast<MessageWindow*>(WindowHelper::getActiveWindow());
+    ASSERT_TRUE(message);
+    driver->stepMs(420);
+    driver->tap(message->okButton());
+    ASSERT_TRUE(logHas("[MainGame] looseGame :: loose_exit"));
+    EXPECT_TRUE(level->isResultDecided());
+    level->setTouchable(false);
+    level->startGame();
+    EXPECT_FALSE(level->touchable()) << "no play once the result is decided";
+    ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 60));
+}
+
+// The targets block of the windows that show what has been reached: the main task panel's counts,
+// and the stars reached, each with a red or green badge.
+TEST_F(LevelScreenTest, WindowItemsShowWhatHasBeenReached) {
+    boot();
+    startLevel(3);
+    // The mark a badge shows, by its place in the atlas.
+    auto showsMark = [](const WindowTaskItem* item, const char* type) {
+        const platform::Rect shown = item->check()->typeImg()->texture().region();
+        const platform::Rect mark = Atlases::getTexture(CheckButton::markTexture(type)).region();
+        return shown.x == mark.x && shown.y == mark.y && shown.width == mark.width;
+    };
+    auto block = [] {
+        return std::make_unique<TasksPanel>(MainGame::instance()->levelData(),
+                                            TasksPanel::itemClass<WindowTaskItem>(), true);
+    };
+    auto before = block();
+    ASSERT_EQ(before->items().size(), 3u);
+    EXPECT_EQ(before->items()[0]->text()->text(), "0/18");
+    EXPECT_TRUE(showsMark(before->items()[0], CheckButton::TYPE_RED));
+    EXPECT_TRUE(showsMark(before->items()[2], CheckButton::TYPE_RED));
+    EXPECT_EQ(before->items()[2]->text()->text(), "1 star");
+    EXPECT_FALSE(before->items()[2]->check()->touchable());
+    EXPECT_EQ(before->items()[2]->current(), 0);
+
+    MainGame::instance()->setScore(GameScorePanel::instance()->thresholds()[0]);
+    auto after = block();
+    EXPECT_EQ(after->items()[2]->current(), 1);
+    EXPECT_TRUE(showsMark(after->items()[2], CheckButton::TYPE_GREEN));
+    EXPECT_TRUE(showsMark(after->items()[0], CheckButton::TYPE_RED));
 }
 
 // The score only grows; the stars follow the level's thresholds and are never taken back.
