@@ -22,6 +22,7 @@
 #include "logicGame/manager/GameControllerMath3.h"
 #include "logicGame/manager/LevelClock.h"
 #include "logicGame/view/FieldPanel.h"
+#include "logicGame/view/FieldPanelMobile.h"
 #include "logicGame/view/GameStage.h"
 #include "logicGame/view/PossibleSwap.h"
 #include "logicGame/view/panels/GameMovesPanel.h"
@@ -326,6 +327,24 @@ TEST_F(LevelScreenTest, TheBackdropIsTheBlurredMapOrAPlainFill) {
     ASSERT_TRUE(reachMenu());
     startLevel(3);
     EXPECT_TRUE(dynamic_cast<PlainBackdrop*>(MainGame::instance()->backdrop()));
+}
+
+// Turning the device lays the level out again: the board first, then the side panel in the band
+// the board leaves, over a backdrop that covers the new screen.
+TEST_F(LevelScreenTest, TurningTheDeviceLaysTheLevelOutAgain) {
+    boot();
+    startLevel(3);
+    GameMovesPanel* moves = GameMovesPanel::instance();
+    auto band = [] { return float(FieldPanelMobile::fieldTop()); };
+    EXPECT_LE(moves->y() + moves->height(), band()) << "above the board when upright";
+    driver->rotate();
+    driver->stepFrames(1);
+    ASSERT_TRUE(Dimansion::isLandscape());
+    EXPECT_LE(moves->x() + moves->width(), band()) << "left of the board when wide";
+    EXPECT_GE(MainGame::instance()->backdrop()->width(), 960 - 1);
+    const platform::Rect board = FieldPanel::instance()->bounds(nullptr);
+    EXPECT_GE(board.x, band() - 1);
+    EXPECT_LE(board.bottom(), 640 + 1);
 }
 
 // The message that no move is left: Cancel lets the level go on, OK leaves it. A level whose result
