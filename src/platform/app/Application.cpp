@@ -1,5 +1,8 @@
 #include "platform/app/Application.h"
 
+#include <cstring>
+#include <utility>
+
 #include "AppLog.h"
 #include "platform/core/UncaughtErrors.h"
 #include "platform/display/Disposal.h"
@@ -15,7 +18,9 @@ Application::Application(const Options& options) : _time(options.time ? options.
         _painter = std::make_unique<Painter>(_screen->renderer());
         Painter::setCurrent(_painter.get());
     }
-    _stage = std::make_unique<Stage>(options.screen.width, options.screen.height);
+    // The screen may have made the window smaller than asked, to fit the display.
+    _stage = _screen ? std::make_unique<Stage>(_screen->width(), _screen->height())
+                     : std::make_unique<Stage>(options.screen.width, options.screen.height);
     _touches =
         std::make_unique<TouchProcessor>(*_stage, [this] { return double(_time->nowMicros()) * 1e-6; });
     _statsSince = _time->nowMicros();
@@ -41,12 +46,42 @@ void Application::run() {
 }
 
 void Application::pass() {
+    _handled = 0;
     if (!pollEvents()) return;
-    if (_loop->tick() > 0) {
-        if (active()) render();
-    } else {
-        SDL_Delay(Uint32(std::max<int64_t>(1, _loop->microsToNextStep() / 1000)));
-    }
+    const int ran = _loop->tick() + std::exchange(_caughtUp, 0);
+    if (active() && (ran > 0 || _handled > 0 || _redraw)) drawIfChanged();
+    if (ran == 0 && _handled == 0) sleep();
+}
+
+void Application::sleep() {
+    const bool animating = _loop->animating();
+    const auto ms = int(std::max<int64_t>(1, (idleMicros() + 999) / 1000));
+    // Drivers that bring no input (offscreen, dummy) have no way to wait for an event other than
+    // asking again and again; a plain sleep is all they need.
+    const char* driver = SDL_WasInit(SDL_INIT_EVENTS) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)
+        SDL_WaitEventTimeout(nullptr, ms);
+    else
+        SDL_Delay(Uint32(ms));
+    // Nothing moved, so the clocks had no step to take while the loop slept; they catch up on the
+    // whole sleep before the events that ended it are handled.
+    if (!animating) _caughtUp = _loop->catchUp();
+}
+
+int64_t Application::idleMicros() {
+    if (_loop->animating()) return _loop->microsToNextStep();
+    const int64_t call = _loop->microsToNextCall();
+    return call < 0 ? LONGEST_SLEEP_MICROS : std::min(call, LONGEST_SLEEP_MICROS);
+}
+
+bool Application::drawIfChanged() {
+    if (!_painter) return false;
+    const uint64_t look = _painter->signature(*_stage);
+    if (!_redraw && look == _shown) return false;
+    render();
+    _shown = look;
+    _redraw = false;
+    return true;
 }
 
 bool Application::pollEvents() {
@@ -57,6 +92,7 @@ bool Application::pollEvents() {
 
 void Application::handle(const SDL_Event& e) {
     DisposalScope scope;
+    ++_handled;
     switch (e.type) {
         case SDL_QUIT:
             requestExit();
@@ -80,6 +116,10 @@ void Application::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     resize(e.window.data1, e.window.data2);
                     break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    _redraw = true;
+                    break;
                 default:
                     break;
             }
@@ -97,6 +137,7 @@ void Application::handle(const SDL_Event& e) {
         case SDL_RENDER_TARGETS_RESET:
             AppLog::tr("[Application] the GPU context was lost; textures are restored as they are drawn");
             if (_painter) _painter->loseContext();
+            _redraw = true;
             break;
         default:
             pointer(e);
@@ -161,6 +202,7 @@ void Application::render() {
 void Application::setShowStats(bool show) {
     if (show && !_statsDisplay) _statsDisplay = std::make_unique<StatsDisplay>();
     if (!show) _statsDisplay.reset();
+    _redraw = true;
 }
 
 bool Application::snapshot(const std::string& path) {
@@ -172,11 +214,13 @@ bool Application::snapshot(const std::string& path) {
 void Application::setActive(bool active) {
     if (active == _loop->active()) return;
     _loop->setActive(active);
+    _redraw = _redraw || active;
     _stage->dispatch(active ? ACTIVATE : DEACTIVATE);
 }
 
 void Application::resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
+    _redraw = _redraw || width != _stage->stageWidth() || height != _stage->stageHeight();
     if (_screen) {
         const bool fresh = _screen->needsNewRendererOnResize();
         if (fresh) _painter->loseContext();  // while the old renderer still exists

@@ -56,9 +56,19 @@ class Application {
     Painter* painter() { return _painter.get(); }
     TimeSource& time() { return *_time; }
 
-    // Runs until exit is requested: events, due steps, a frame after each step that ran. An error
-    // thrown out of a pass goes to the uncaught-error handler when one is installed (UncaughtErrors).
+    // Runs until exit is requested: events, due steps, and a frame after them when the stage looks
+    // different from the frame on the screen. With nothing to do the loop sleeps (idleMicros). An
+    // error thrown out of a pass goes to the uncaught-error handler when one is installed
+    // (UncaughtErrors).
     void run();
+    // Draws and presents the stage unless that would repeat the frame on the screen (see
+    // Painter::signature); a resize, a return to the foreground or an exposed window always draw.
+    // Answers whether it drew.
+    bool drawIfChanged();
+    // How long the loop may sleep before it has work, unless an event comes first: until the next
+    // step while something animates, else until the step of the next timer, at most LONGEST_SLEEP.
+    int64_t idleMicros();
+    static constexpr int64_t LONGEST_SLEEP_MICROS = 500'000;
     // Takes every pending SDL event; false once exit has been requested.
     bool pollEvents();
     void handle(const SDL_Event& e);
@@ -87,6 +97,7 @@ class Application {
 
   private:
     void pass();
+    void sleep();
     void pointer(const SDL_Event& e);
 
     SystemTime _systemTime;
@@ -102,6 +113,11 @@ class Application {
     uint64_t _statsFrames = 0;
     SDL_FingerID _finger = -1;
     bool _exit = false;
+    // The frame on the screen: its signature, and whether something outside the stage spoiled it.
+    uint64_t _shown = 0;
+    bool _redraw = true;
+    int _handled = 0;   // events handled in this pass
+    int _caughtUp = 0;  // steps run on waking from a sleep
 };
 
 }  // namespace platform

@@ -57,6 +57,34 @@ void FrameLoop::step(int n) {
     for (int i = 0; i < n; ++i) runStep();
 }
 
+int64_t FrameLoop::microsToNextCall() {
+    int64_t next = _runtime.microsToNext();
+    if (_active) {
+        const int64_t juggled = _juggler.microsToNextCall();
+        if (juggled >= 0 && (next < 0 || juggled < next)) next = juggled;
+    }
+    if (next < 0) return -1;
+    // Beyond a minute the exact step does not matter to a sleeping loop.
+    next = std::min<int64_t>(next, 60'000'000);
+    // The loop's clocks move a whole step at a time: the call runs in the first step that ends at or
+    // after its moment.
+    const int64_t moment = dueOf(_k) + next;
+    uint64_t k = std::max(_k + 1, uint64_t(moment - _origin) * uint64_t(_fps) / 1'000'000);
+    while (dueOf(k) < moment) ++k;
+    while (k > _k + 1 && dueOf(k - 1) >= moment) --k;
+    return std::max<int64_t>(0, dueOf(k) - _time.nowMicros());
+}
+
+int FrameLoop::catchUp() {
+    const int64_t now = _time.nowMicros();
+    int ran = 0;
+    while (dueOf(_k + 1) <= now) {
+        runStep();
+        ++ran;
+    }
+    return ran;
+}
+
 int64_t FrameLoop::microsToNextStep() {
     return std::max<int64_t>(0, dueOf(_k + 1) - _time.nowMicros());
 }

@@ -35,6 +35,15 @@ class FrameLoop {
     void step(int n = 1);
     // Micro-seconds until the next step falls due.
     int64_t microsToNextStep();
+    // Something runs on the global juggler (a tween, a clip, a level's clock): steps are wanted at
+    // the frame rate. Otherwise only timers can change anything before the next input.
+    bool animating() const { return _active && _juggler.size() > 0; }
+    // Micro-seconds until the step in which the next runtime timer, or while active the next delayed
+    // call of the juggler, falls due; -1 when none is pending.
+    int64_t microsToNextCall();
+    // Runs every step that has fallen due, however many: after a wait in which nothing was animating,
+    // the clocks must not lose the wait to the catch-up limit.
+    int catchUp();
 
     // Called in every active step after the juggler, with the step's length in microseconds.
     std::function<void(int64_t micros)> onStep;

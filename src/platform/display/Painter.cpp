@@ -77,6 +77,36 @@ void Painter::renderFrame(const Stage& stage, const DisplayObject* overlay) {
     end();
 }
 
+uint64_t Painter::signature(const Stage& stage) {
+    _measuring = true;
+    _signature = 0xcbf29ce484222325ull;
+    _matrix = {};
+    _alpha = 1;
+    _blend = BlendMode::Normal;
+    _clips.clear();
+    _clipEmpty = false;
+    mix(stage.color());
+    mix(stage.stageWidth());
+    mix(stage.stageHeight());
+    draw(stage);
+    _clips.clear();
+    _clipEmpty = false;
+    _measuring = false;
+    return _signature;
+}
+
+void Painter::mix(const void* bytes, size_t size) {
+    // FNV-1a: the walk is small beside a frame's drawing, and a collision only keeps one frame back.
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    for (size_t i = 0; i < size; ++i) _signature = (_signature ^ b[i]) * 0x100000001b3ull;
+}
+
+void Painter::mixState() {
+    mix(_matrix);
+    mix(_alpha);
+    mix(_blend);
+}
+
 void Painter::renderTree(const DisplayObject& root, uint32_t clearRgba) {
     begin(clearRgba);
     draw(root);
@@ -151,7 +181,7 @@ void Painter::batch(SDL_Texture* texture, bool premultiplied, const SDL_Vertex (
 }
 
 void Painter::flush() {
-    if (_vertices.empty()) return;
+    if (_vertices.empty() || _measuring) return;
     if (_batchTexture)
         SDL_SetTextureBlendMode(_batchTexture, sdlBlend());
     else
@@ -164,6 +194,13 @@ void Painter::flush() {
 }
 
 void Painter::drawQuad(float width, float height, uint32_t rgb) {
+    if (_measuring) {
+        mixState();
+        mix(width);
+        mix(height);
+        mix(rgb);
+        return;
+    }
     const SDL_Color c = vertexColor(rgb, _alpha, false);
     const Point p0 = _matrix.apply({0, 0}), p1 = _matrix.apply({width, 0}), p2 = _matrix.apply({0, height}),
                 p3 = _matrix.apply({width, height});
@@ -177,6 +214,20 @@ void Painter::drawQuad(float width, float height, uint32_t rgb) {
 void Painter::drawTexture(const Texture& texture, float width, float height, uint32_t rgb) {
     TextureData* d = texture.data();
     if (!d) return;
+    if (_measuring) {
+        if (d->disposed) return;
+        mixState();
+        mix(d);
+        mix(d->version);
+        mix(d->smooth);
+        mix(texture.region());
+        mix(texture.rotated());
+        mix(texture.frame() ? *texture.frame() : Rect{});
+        mix(width);
+        mix(height);
+        mix(rgb);
+        return;
+    }
     SDL_Texture* gpu = gpuTexture(*d);
     if (!gpu) return;
     const Rect r = texture.region();
@@ -242,6 +293,7 @@ bool Painter::copyQuarterTurned(SDL_Texture* gpu, const Texture& texture, float 
 void Painter::pushClip(const Rect& local) {
     flush();
     const Rect g = _matrix.transformRect(local);
+    if (_measuring) mix(g);
     SDL_Rect r{int(std::floor(g.x)), int(std::floor(g.y)), 0, 0};
     r.w = int(std::ceil(g.right())) - r.x;
     r.h = int(std::ceil(g.bottom())) - r.y;
@@ -252,11 +304,17 @@ void Painter::pushClip(const Rect& local) {
     }
     _clips.push_back(r);
     _clipEmpty = r.w <= 0 || r.h <= 0;
-    if (!_clipEmpty) SDL_RenderSetClipRect(_renderer, &r);
+    if (!_clipEmpty && !_measuring) SDL_RenderSetClipRect(_renderer, &r);
 }
 
 void Painter::popClip() {
     flush();
+    if (_measuring) {
+        mix(_clips.size());
+        if (!_clips.empty()) _clips.pop_back();
+        _clipEmpty = !_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0);
+        return;
+    }
     if (!_clips.empty()) _clips.pop_back();
     if (_clips.empty()) {
         _clipEmpty = false;
@@ -315,7 +373,13 @@ SDL_Texture* Painter::gpuTexture(TextureData& d) {
 bool Painter::drawInto(TextureData& target, const DisplayObject* obj, const Matrix& matrix, bool clear,
                        uint32_t clearRgba) {
     if (!target.target) return false;
+    if (_measuring) {
+        // Drawing into a picture from inside a frame changes what the frame shows.
+        mix(++_drawsInto);
+        return true;
+    }
     flush();
+    ++target.version;
     SDL_Texture* gpu = target.gpu && target.owner == this ? target.gpu : gpuTexture(target);
     if (!gpu) return false;
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);

@@ -37,6 +37,14 @@ class Painter {
     void renderTree(const DisplayObject& root, uint32_t clearRgba);
     // Batches issued by the last frame.
     int drawCalls() const { return _lastDrawCalls; }
+    // What the stage would draw now, as one number: two equal numbers draw the same frame. The tree is
+    // walked as a frame would walk it, but nothing reaches the renderer, so a loop can leave out a
+    // frame that would only repeat the one on the screen.
+    uint64_t signature(const Stage& stage);
+    // True while signature() walks the tree: display objects that draw by other means than the
+    // painter's calls (an offscreen composition) draw their parts here instead.
+    bool measuring() const { return _measuring; }
+    void addToSignature(uint64_t value) { mix(value); }
 
     // Used by display objects while they draw.
     void draw(const DisplayObject& obj);
@@ -72,6 +80,12 @@ class Painter {
     void batch(SDL_Texture* texture, bool premultiplied, const SDL_Vertex (&v)[4]);
     SDL_BlendMode sdlBlend() const;
     void clearTo(uint32_t rgba);
+    void mix(const void* bytes, size_t size);
+    template <class T>
+    void mix(const T& value) {
+        mix(&value, sizeof value);
+    }
+    void mixState();
     bool copyQuarterTurned(SDL_Texture* gpu, const Texture& texture, float left, float top, float sx,
                            float sy, uint32_t rgb);
 
@@ -96,6 +110,9 @@ class Painter {
     bool _clipEmpty = false;
     int _drawCalls = 0;
     int _lastDrawCalls = 0;
+    bool _measuring = false;
+    uint64_t _signature = 0;
+    uint64_t _drawsInto = 0;
 };
 
 }  // namespace platform

@@ -185,6 +185,7 @@ bool Texture::uploadPixels(const void* pixels, int pitch, PixelLayout layout) {
     copyPixels(px, _base->width, _base->height, pixels, pitch, layout);
     _base->disposed = false;
     _base->lost = false;
+    ++_base->version;
     if (_base->gpu) {
         SDL_UpdateTexture(_base->gpu, nullptr, px.data(), _base->width * 4);
         if (!_base->restore) _base->pixels = std::move(px);

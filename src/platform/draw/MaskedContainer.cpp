@@ -86,6 +86,12 @@ void MaskedContainer::compose() const {
 
 void MaskedContainer::render(Painter& painter) const {
     if (!_mask || _mask->empty()) return;
+    if (painter.measuring()) {
+        // The composition is made only for frames that are drawn; its parts tell what it shows.
+        painter.addToSignature(uintptr_t(_mask.get()));
+        DisplayObjectContainer::render(painter);
+        return;
+    }
     compose();
     if (_shown)
         painter.drawTexture(_shown, static_cast<float>(_mask->width), static_cast<float>(_mask->height),

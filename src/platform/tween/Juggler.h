@@ -50,6 +50,8 @@ class Juggler : public Animatable, public DelayedCalls {
     size_t size() const;
     // Delayed calls still to run.
     size_t pendingCalls() const { return _calls.liveCount(); }
+    // Microseconds of this juggler's time until its next delayed call, or -1 when none is pending.
+    int64_t microsToNextCall() const { return _calls.microsToNext(); }
 
   private:
     struct Entry {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/app/TestDriver.h"
+#include "platform/display/Button.h"
 #include "platform/display/Quad.h"
 #include "platform/input/KeyEvent.h"
 
@@ -115,4 +116,75 @@ TEST(Application, FrameStatisticsDrawAboveTheStage) {
     EXPECT_EQ(px[(size_t(4) * 200 + 4) * 4 + 2], 255);
     EXPECT_EQ(px[(size_t(30) * 200 + 100) * 4 + 2], 255);
     EXPECT_EQ(px[(size_t(30) * 200 + 100) * 4 + 0], 0);
+}
+
+// The loop draws a frame only when the stage would look different: a still stage costs no frames, and
+// a tween, a touch, a redrawn picture or a resize bring them back.
+TEST(Application, DrawsAFrameOnlyWhenTheStageLooksDifferent) {
+    TestDriver driver({.width = 80, .height = 40});
+    Application& app = driver.app();
+    auto* quad = driver.stage().addChild(std::make_unique<Quad>(20.f, 20.f, 0x00ff00));
+    const std::vector<uint8_t> white(4 * 4 * 4, 255), grey(4 * 4 * 4, 128);
+    Texture picture = Texture::fromPixels(4, 4, white.data());
+    auto* button = driver.stage().addChild(std::make_unique<Button>(picture));
+    button->setPosition(60, 20);
+    auto stepAndDraw = [&](int steps) {
+        int drawn = 0;
+        for (int i = 0; i < steps; ++i) {
+            driver.stepFrames(1);
+            drawn += app.drawIfChanged();
+        }
+        return drawn;
+    };
+
+    EXPECT_TRUE(app.drawIfChanged());
+    EXPECT_EQ(stepAndDraw(30), 0);
+    EXPECT_EQ(app.stats().frames, 1u);
+    EXPECT_EQ(app.idleMicros(), Application::LONGEST_SLEEP_MICROS);
+    // What cannot be seen changes nothing on the screen.
+    quad->setVisible(false);
+    EXPECT_TRUE(app.drawIfChanged());
+    quad->setX(5);
+    EXPECT_FALSE(app.drawIfChanged());
+    quad->setVisible(true);
+    EXPECT_TRUE(app.drawIfChanged());
+
+    driver.juggler().tween(quad, 0.25)->moveTo(40, 10);
+    EXPECT_LE(app.idleMicros(), 16'667);
+    EXPECT_EQ(stepAndDraw(15), 15);
+    EXPECT_EQ(quad->x(), 40);
+    EXPECT_EQ(stepAndDraw(10), 0);
+    EXPECT_EQ(app.idleMicros(), Application::LONGEST_SLEEP_MICROS);
+
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 62, press.button.y = 22;
+    app.handle(press);
+    EXPECT_EQ(button->state(), Button::State::Down);
+    EXPECT_TRUE(app.drawIfChanged());
+    EXPECT_FALSE(app.drawIfChanged());
+
+    picture.uploadPixels(grey.data());
+    EXPECT_TRUE(app.drawIfChanged());
+    driver.resize(80, 40);
+    EXPECT_FALSE(app.drawIfChanged());
+    driver.resize(90, 40);
+    EXPECT_TRUE(app.drawIfChanged());
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    app.handle(exposed);
+    EXPECT_TRUE(app.drawIfChanged());
+    EXPECT_FALSE(app.drawIfChanged());
+}
+
+TEST(Application, AnIdleLoopSleepsUntilItsNextTimer) {
+    TestDriver driver({.width = 80, .height = 40});
+    Application& app = driver.app();
+    driver.runtime().afterMs(200, [] {});
+    EXPECT_GE(app.idleMicros(), 200'000);
+    EXPECT_LT(app.idleMicros(), 200'000 + 16'667);
+    driver.runtime().nextTurn([] {});
+    EXPECT_EQ(app.idleMicros(), app.loop().microsToNextStep());
 }

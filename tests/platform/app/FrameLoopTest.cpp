@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/FrameLoop.h"
+#include "platform/display/Quad.h"
 
 using namespace platform;
 
@@ -57,4 +58,41 @@ TEST(FrameLoop, InstallsItsClocksForItsLifetime) {
     }
     EXPECT_EQ(Juggler::global(), nullptr);
     EXPECT_EQ(&Clocks::global(), static_cast<DelayedCalls*>(&Clocks::manualGlobal()));
+}
+
+// A loop with nothing to animate sleeps until its next timer and then runs every step of the sleep, so
+// that timers and delayed calls keep their time however long it slept.
+TEST(FrameLoop, ASleepingLoopWakesForItsNextTimerAndCatchesUpOnTheWholeSleep) {
+    Clocks::reset();
+    ManualTime time;
+    FrameLoop loop(time, 60);
+    EXPECT_FALSE(loop.animating());
+    EXPECT_EQ(loop.microsToNextCall(), -1);
+    int fired = 0, delayed = 0;
+    loop.runtime().afterMs(10'000, [&] { ++fired; });
+    loop.juggler().delayedCall(0.5, [&] { ++delayed; });
+    EXPECT_EQ(loop.microsToNextCall(), 500'000);
+    // While inactive the juggler's calls wait: only the runtime timer can wake the loop.
+    loop.setActive(false);
+    EXPECT_EQ(loop.microsToNextCall(), 10'000'000);
+    time.advanceMicros(loop.microsToNextCall());
+    EXPECT_EQ(loop.catchUp(), 600);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(delayed, 0);
+    loop.setActive(true);
+    // A call due between two steps runs in the step that ends after it.
+    loop.runtime().afterMs(20, [&] { ++fired; });
+    EXPECT_EQ(loop.microsToNextCall(), 33'333);
+    time.advanceMicros(33'332);
+    EXPECT_EQ(loop.catchUp(), 1);
+    EXPECT_EQ(fired, 1);
+    time.advanceMicros(1);
+    EXPECT_EQ(loop.catchUp(), 1);
+    EXPECT_EQ(fired, 2);
+
+    auto box = std::make_unique<Quad>(1.f, 1.f);
+    loop.juggler().tween(box.get(), 1.0)->moveTo(1, 1);
+    EXPECT_TRUE(loop.animating());
+    loop.setActive(false);
+    EXPECT_FALSE(loop.animating());
 }
