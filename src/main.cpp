@@ -1,8 +1,9 @@
-// The game: a window when there is a display, else SDL's offscreen driver.
+// The game: a window when there is a display; without one only a timed run on SDL's offscreen driver.
 //   match3 [--size WxH] [--seconds N] [--shot FILE] [--vk-fixture FILE]
-// --size sets the window (540x960 by default, a phone held upright); --seconds ends the run after N
-// seconds; --shot saves the last frame as a PNG file when the run ends; --vk-fixture signs in to VK
-// on the account of a fixture file ({"profile", "app_friends", "friends"}), as a desktop has no VK.
+// --size sets the window (by default a phone held upright, 540x960, scaled down to fit the screen);
+// --seconds ends the run after N seconds; --shot saves the last frame as a PNG file when the run
+// ends; --vk-fixture signs in to VK on the account of a fixture file ({"profile", "app_friends",
+// "friends"}), as a desktop has no VK.
 #include <SDL.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@ namespace {
 struct Args {
     int width = 540;
     int height = 960;
+    bool sized = false;
     std::optional<int> seconds;
     std::string shot;
     std::string vkFixture;
@@ -34,6 +36,7 @@ bool parse(int argc, char** argv, Args& out) {
             if (std::sscanf(argv[++i], "%dx%d", &out.width, &out.height) != 2 || out.width <= 0 ||
                 out.height <= 0)
                 return false;
+            out.sized = true;
         } else if (a == "--seconds" && hasValue) {
             out.seconds = std::atoi(argv[++i]);
         } else if (a == "--shot" && hasValue) {
@@ -56,9 +59,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!display && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!display && !std::getenv("SDL_VIDEODRIVER")) {
+        // Nobody could see or end a window-less run: only a timed one makes sense.
+        if (!args.seconds) {
+            std::fprintf(stderr,
+                         "match3: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY "
+                         "are unset).\nStart it in a desktop session, or run it without a window for a "
+                         "while: match3 --seconds N [--shot FILE]\n");
+            return 1;
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
 
-    platform::Application app({.screen = {.width = args.width, .height = args.height, .headless = !display}});
+    platform::Application app({.screen = {.width = args.width,
+                                          .height = args.height,
+                                          .headless = !display,
+                                          .fitDisplay = display && !args.sized}});
     if (!app.hasScreen()) std::fprintf(stderr, "match3: no screen could be made; running without drawing\n");
 
     // Test builds mail their log; Linux has no mail, so the message goes to an outbox folder.

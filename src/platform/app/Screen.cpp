@@ -1,5 +1,7 @@
 #include "platform/app/Screen.h"
 
+#include <algorithm>
+
 #include "AppLog.h"
 
 namespace platform {
@@ -34,11 +36,32 @@ std::unique_ptr<Screen> Screen::open(const Options& options) {
     s->_videoInit = true;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
                          (options.renderer == RendererKind::Software ? 0 : SDL_WINDOW_OPENGL);
-    s->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  options.width, options.height, flags);
+    SDL_Rect usable{0, 0, 0, 0};
+    if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const SDL_Point size = fitted(s->_width, s->_height, {usable.w, usable.h});
+        s->_width = size.x;
+        s->_height = size.y;
+    }
+    s->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  s->_width, s->_height, flags);
     if (!s->_window) {
         AppLog::tr("[Screen] open :: no window:", SDL_GetError());
         return nullptr;
+    }
+    if (options.fitDisplay && usable.w > 0) {
+        // The frame the window manager puts around the window is known only now; the window shrinks
+        // once more when the frame would push it off the usable area.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(s->_window, &top, &left, &bottom, &right);
+        const SDL_Point size =
+            fitted(s->_width, s->_height, {usable.w - left - right, usable.h - top - bottom});
+        if (size.x != s->_width || size.y != s->_height) {
+            s->_width = size.x;
+            s->_height = size.y;
+            SDL_SetWindowSize(s->_window, s->_width, s->_height);
+        }
+        SDL_SetWindowPosition(s->_window, usable.x + left + (usable.w - left - right - s->_width) / 2,
+                              usable.y + top + (usable.h - top - bottom - s->_height) / 2);
     }
     // A renderer picked by index would otherwise draw every call at once instead of batching them.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -52,6 +75,12 @@ std::unique_ptr<Screen> Screen::open(const Options& options) {
         return nullptr;
     }
     return s;
+}
+
+SDL_Point Screen::fitted(int width, int height, SDL_Point room) {
+    if (width <= room.x && height <= room.y) return {width, height};
+    const double k = std::min(double(room.x) / width, double(room.y) / height);
+    return {std::max(1, int(width * k)), std::max(1, int(height * k))};
 }
 
 bool Screen::makeSurfaceRenderer() {

@@ -20,6 +20,9 @@ class Screen {
         RendererKind renderer = RendererKind::Auto;
         std::string title = "match3";
         bool vsync = false;
+        // A window larger than the display's usable area (without panels and the window's frame)
+        // is scaled down to fit it, keeping its shape; either way it opens centred.
+        bool fitDisplay = false;
     };
 
     // nullptr and a log line when no renderer can be made.
@@ -39,6 +42,10 @@ class Screen {
     bool resize(int width, int height);
     bool needsNewRendererOnResize() const { return _surface != nullptr; }
     void present();
+
+    // The largest size of the same shape as width x height that fits into room (never larger than
+    // asked; at least 1 x 1).
+    static SDL_Point fitted(int width, int height, SDL_Point room);
 
   private:
     Screen() = default;
