@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "AppLog.h"
 #include "platform/audio/WaveCheck.h"
@@ -26,17 +29,46 @@ struct MixerMusic final : Music {
     ~MixerMusic() override { Mix_FreeMusic(music); }
 };
 
-bool openDevice() {
+// A sound card (an ALSA playback device) or a sound server (PulseAudio, PipeWire) to play on, or a
+// driver the user chose. Without any, SDL's drivers would find nothing but fill the terminal with
+// their libraries' complaints while looking.
+bool soundDeviceExpected() {
+    if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("pcmC") && name.ends_with("p")) return true;
+    }
+    if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"); run && *run) {
+        const std::filesystem::path dir(run);
+        if (std::filesystem::exists(dir / "pulse/native", ec) ||
+            std::filesystem::exists(dir / "pipewire-0", ec))
+            return true;
+    }
+    return false;
+}
+
+bool openMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0)
         return true;
-    AppLog::tr("[Audio] no audio device (", SDL_GetError(), "); trying the dummy driver");
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+// The game keeps its sounds and timing on the silent driver when there is nothing to play on.
+bool openDevice() {
+    if (!soundDeviceExpected()) {
+        AppLog::tr("[Audio] no sound device: the game plays silently");
+        std::fputs("match3: no sound device; the game plays silently\n", stderr);
+    } else {
+        if (openMixer()) return true;
+        AppLog::tr("[Audio] the sound device cannot be opened (", SDL_GetError(),
+                   "): the game plays silently");
+    }
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0)
-        return true;
+    if (openMixer()) return true;
     AppLog::tr("[Audio] sound is off for this run:", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
 
