@@ -102,8 +102,17 @@ void map(DrawCtx& d) {
 }
 
 // Text in an outline font, with a dark outline and a gradient fill, centred on (cx, baseline).
+// The title centred on a banner, outlined; a title too long for the banner's width at the given size
+// is drawn smaller (its middle stays where it was), so that no language loses its ends.
 void bannerText(cairo_t* cr, const std::string& file, const std::string& text, double cx, double baseline,
-                double size, Rgb top, Rgb bottom) {
+                double size, double maxWidth, Rgb top, Rgb bottom) {
+    // The outline reaches half its width beyond the letters on each side.
+    const double natural = textWidth(file, text, size) + size * 0.14;
+    if (natural > maxWidth && natural > 0) {
+        const double smaller = size * maxWidth / natural;
+        baseline -= (size - smaller) * 0.35;
+        size = smaller;
+    }
     const double w = textWidth(file, text, size);
     cairo_new_path(cr);
     textPath(cr, file, text, cx - w / 2, baseline, size);
@@ -182,8 +191,9 @@ void emblem(DrawCtx& d) {
     setRgb(cr, hex(0x3A0A04));
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
+    // The banner's rounded ends take their radius off each side.
     bannerText(cr, d.e.params.value("font", ""), d.e.params.value("title", ""), cx, h * 0.855, h * 0.13,
-               hex(0xFFF6B0), hex(0xF5A300));
+               w * 0.92 - 2 * h * 0.06, hex(0xFFF6B0), hex(0xF5A300));
 }
 
 }  // namespace
