@@ -413,11 +413,19 @@ class GameData {
         int collected = -1;
         StaticData::CellIJ at{-1, -1};
     };
-    // With `clear`, only a pattern whose planting completes no line of three with the pieces of the
-    // colour already standing fits.
-    std::vector<RemixEntry> getCells100(const RemixCells& collected, size_t k, int colour, bool clear) const;
+    // What a place must offer besides the fit: `clear`, planting completes no line of three with
+    // the pieces of the colour already standing; `playable`, the swap can be made and completes the line.
+    struct RemixDemands {
+        bool playable = false;
+        bool clear = false;
+    };
+    std::vector<RemixEntry> getCells100(const RemixCells& collected, size_t k, int colour,
+                                        RemixDemands demands) const;
     // Planting the colour on the pattern's collected cells completes a line of three.
     bool plantsARun(const std::vector<RemixEntry>& pattern, int colour) const;
+    // Once planted, moving the pattern's `mover` into `e` completes its line.
+    bool remixSwapWorks(const std::vector<RemixEntry>& pattern, size_t mover, StaticData::CellIJ e,
+                        int colour) const;
     int getEmptyCellInIdxArr(const RemixCells& collected, int i, int j) const;
     // The colour the reshuffle plants.
     int remixColour() const;

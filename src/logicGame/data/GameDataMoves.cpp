@@ -230,12 +230,23 @@ void GameData::remix() {
     const int colour = remixColour();
     AppLog::tr("[GameData] remix type =", colour);
 
-    // A pattern planted beside pieces of its colour would leave a run standing on a board at rest;
-    // one that plants none is preferred, and only without one does the first that fits serve.
+    // A place whose swap cannot be made, or whose line holds a piece that never matches, leaves the
+    // board without a move: a playable place comes first. Among places alike in that, one that
+    // plants no line beside pieces of its colour (a run standing on a board at rest) is preferred,
+    // and only without one does the first that fits serve.
+    constexpr RemixDemands PREFERENCE[] = {{.playable = true, .clear = true},
+                                           {.playable = true, .clear = false},
+                                           {.playable = false, .clear = true},
+                                           {.playable = false, .clear = false}};
     std::vector<RemixEntry> pattern;
-    for (const bool clear : {true, false})
+    for (const RemixDemands& demands : PREFERENCE) {
         for (size_t k = 0; k < collected.cells.size() && pattern.empty(); ++k)
-            pattern = getCells100(collected, k, colour, clear);
+            pattern = getCells100(collected, k, colour, demands);
+        if (pattern.empty()) continue;
+        if (!demands.playable)
+            AppLog::tr("[GameData] remix :: no place lets a swap complete a pattern; planting the first fit");
+        break;
+    }
     std::vector<StaticData::CellIJ> patternCells;
     for (const RemixEntry& e : pattern)
         patternCells.push_back(e.collected >= 0 ? collected.cells[static_cast<size_t>(e.collected)] : e.at);
@@ -283,8 +294,25 @@ bool GameData::plantsARun(const std::vector<RemixEntry>& pattern, int colour) co
     return false;
 }
 
+bool GameData::remixSwapWorks(const std::vector<RemixEntry>& pattern, size_t mover, StaticData::CellIJ e,
+                              int colour) const {
+    // The move search's own rules: rolling pieces and pieces held by a layer are never swapped.
+    auto swappable = [&](StaticData::CellIJ c) {
+        const int code = mapCode(c.i, c.j);
+        return !isTrolley(code) && !isSand(code) && canCellMove(c.i, c.j);
+    };
+    if (!swappable(e) || !swappable(pattern[mover].at)) return false;
+    // A collected cell becomes a plain piece of the colour; a piece already standing counts only
+    // when a run takes it in.
+    return std::all_of(pattern.begin(), pattern.end(), [&](const RemixEntry& p) {
+        if (p.collected >= 0) return true;
+        const CellData* cell = getCell(p.at.i, p.at.j);
+        return sameColor(mapCode(p.at.i, p.at.j), colour) && (!cell->isStopper() || cell->isStaples());
+    });
+}
+
 std::vector<GameData::RemixEntry> GameData::getCells100(const RemixCells& collected, size_t k, int colour,
-                                                        bool clear) const {
+                                                        RemixDemands demands) const {
     const StaticData::CellIJ o = collected.cells[k];
     const CellData* origin = getCell(o.i, o.j);
     if (!origin || origin->isStaples()) return {};
@@ -308,7 +336,10 @@ std::vector<GameData::RemixEntry> GameData::getCells100(const RemixCells& collec
         const std::optional<RemixEntry> p2 = partner(o.i + d.i2, o.j + d.j2);
         if (!p2) continue;
         std::vector<RemixEntry> pattern{RemixEntry{static_cast<int>(k), o}, *p1, *p2};
-        if (clear && plantsARun(pattern, colour)) continue;
+        // When O, e and p2 already stand in one line, p1 moves into it; otherwise O does.
+        const size_t mover = d.i2 == 2 * d.ie && d.j2 == 2 * d.je ? 1 : 0;
+        if (demands.playable && !remixSwapWorks(pattern, mover, {ei, ej}, colour)) continue;
+        if (demands.clear && plantsARun(pattern, colour)) continue;
         return pattern;
     }
     return {};

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -269,4 +271,40 @@ TEST(GameDataRemix, AColourBeyondTheLevelsIsNeverPlanted) {
     EXPECT_EQ(logValue("[GameData] remix type = "), "2");
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 4; ++j) EXPECT_LE(board.game().mapCode(i, j), 4);
+}
+
+// Wherever the reshuffle finds a place that can be played, the move search finds a move on the
+// planted board; it says so when it plants by the first fit instead. The boards mix every piece
+// and layer that a swap or a run refuses, so both kinds of reshuffle occur.
+TEST(GameDataRemix, APlayablePlaceAlwaysLeavesAMove) {
+    constexpr const char* kCells[] = {"1",  "2",     "3",     "4",     "1",     "2",   "3",
+                                      "4",  "1/109", "3/109", "2/108", "4/108", "201", "202",
+                                      "41", "43",    "12",    "61",    "50",    "#"};
+    std::mt19937 pick(29);
+    int playable = 0;
+    int firstFit = 0;
+    for (int n = 0; n < 600; ++n) {
+        std::string grid;
+        // Smaller boards leave fewer places, so that often none can be played.
+        const int side = 3 + n % 3;
+        for (int i = 0; i < side; ++i) {
+            for (int j = 0; j < side; ++j) grid += std::string(kCells[pick() % std::size(kCells)]) + " ";
+            grid += "\n";
+        }
+        SCOPED_TRACE(grid);
+        platform::Random::Scope scope(std::make_shared<platform::SeededRandom>(static_cast<uint64_t>(n)));
+        TestBoard board(grid, 4, {{"random_seed", {1, 1, 1, 1, 1, 1}}});
+        AppLog::clear();
+        board.game().remix();
+        if (logValue("[GameData] remix cells100 = ") == "[]") continue;
+        if (AppLog::text().find("planting the first fit") != std::string::npos) {
+            ++firstFit;
+            continue;
+        }
+        ++playable;
+        EXPECT_FALSE(board.game().getPossibleCombinations().runMoves.empty()) << board.text();
+    }
+    // Both kinds of reshuffle are seen many times.
+    EXPECT_GT(playable, 100);
+    EXPECT_GT(firstFit, 20);
 }

@@ -17,6 +17,8 @@ using C = GameControllerMath3;
 using Lines = std::vector<std::string>;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -247,6 +249,53 @@ TEST(TurnController, AStuckBoardIsLostFiveSecondsLaterOnTheGlobalClockOnce) {
         EXPECT_EQ(t.screen.noMovesLosses, c.losses) << c.name;
         global.advanceMs(10'000);
         EXPECT_EQ(t.screen.noMovesLosses, c.losses) << c.name;
+    }
+}
+
+// Each stuck board's only fitting places for the reshuffle's pattern can never be played: the
+// piece that has to move, the cell it moves into or a partner already standing is one that no swap
+// or run takes. Alone, such a board is planted by the first fit and lost; below a row of holes, a
+// second board offers one place that can be played, and the reshuffle takes it.
+TEST(TurnController, AReshufflePlantsWhereASwapCompletesTheLine) {
+    struct Case {
+        const char* name;
+        const char* stuck;
+        const char* firstFit;  // the pattern's cells as the log gives them
+    } cases[] = {
+        {"the cell moved into is under ice", "3 # #\n2/109 4 5",
+         R"([{"i":0,"j":0},{"i":1,"j":1},{"i":1,"j":2}])"},
+        {"the cell moved into holds sandstone", "3 # #\n202 4 5",
+         R"([{"i":0,"j":0},{"i":1,"j":1},{"i":1,"j":2}])"},
+        {"the cell moved into holds a trolley", "3 # #\n201 4 5",
+         R"([{"i":0,"j":0},{"i":1,"j":1},{"i":1,"j":2}])"},
+        {"a partner is under ice", "3 # #\n4 1/109 5", R"([{"i":0,"j":0},{"i":1,"j":1},{"i":1,"j":2}])"},
+        {"a partner is a dynamite", "3 # #\n4 41 5", R"([{"i":0,"j":0},{"i":1,"j":1},{"i":1,"j":2}])"},
+        // The stapled piece below has to move up between the two beside it.
+        {"the piece that moves is stapled", "1 2 3\n# 4/108 #",
+         R"([{"i":0,"j":0},{"i":1,"j":1},{"i":0,"j":2}])"},
+    };
+    // The piece at (3, 0) drops into (4, 0) beside (4, 1) and (4, 2): cells 9, 13 and 14.
+    const std::string playable = "# # #\n3 # #\n4 5 6";
+    const std::string playablePlace = R"([{"i":3,"j":0},{"i":4,"j":1},{"i":4,"j":2}])";
+    const std::string planted = "[GameData] remix cells100 = ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            AppLog::clear();
+            Turns t(c.stuck, nlohmann::json::object(), /*ownGlobalClock=*/true);
+            EXPECT_THAT(AppLog::text(), HasSubstr(planted + c.firstFit));
+            EXPECT_THAT(AppLog::text(), HasSubstr("[GameControllerMath3] It is The END!"));
+            EXPECT_TRUE(t.controller->noMovesLossPending());
+        }
+        AppLog::clear();
+        const std::string grid = std::string(c.stuck) + "\n" + playable;
+        Turns t(grid.c_str(), nlohmann::json::object(), /*ownGlobalClock=*/true);
+        EXPECT_THAT(AppLog::text(), HasSubstr(planted + playablePlace));
+        EXPECT_THAT(AppLog::text(), Not(HasSubstr("It is The END!")));
+        EXPECT_FALSE(t.controller->noMovesLossPending());
+        std::vector<int> hinted;
+        for (const CellData* cell : t.view.hint) hinted.push_back(cell->id());
+        EXPECT_THAT(hinted, UnorderedElementsAre(9, 13, 14));
     }
 }
 
