@@ -59,6 +59,17 @@ TEST(BoardSimTool, BadInputEndsWithAMessageAndStatus2) {
     std::ofstream(broken) << "[{\"id\": 1, \"tile_map\": ";
     const std::string noBoard = ::testing::TempDir() + "/no_board_levels.json";
     std::ofstream(noBoard) << R"([{"id": 1, "random_seed": [1]}])";
+    // Two colours on a 15 x 15 board: refills keep making runs, and the cascade never settles.
+    nlohmann::json twoColours =
+        nlohmann::json::parse(R"([{"id": 1, "random_seed": [1], "number_of_colours": 2}])");
+    twoColours[0]["tile_map"] = nlohmann::json::array();
+    for (int i = 0; i < 15; ++i) twoColours[0]["tile_map"].push_back(nlohmann::json::array());
+    for (auto& row : twoColours[0]["tile_map"])
+        for (int j = 0; j < 15; ++j) row.push_back({1});
+    const std::string unsettled = ::testing::TempDir() + "/unsettled_levels.json";
+    std::ofstream(unsettled) << twoColours.dump();
+    std::ofstream(::testing::TempDir() + "/two_colours_levels.json")
+        << R"([{"id": 1, "random_seed": [1], "number_of_colours": 2, "tile_map": [[[1],[1],[1]],[[1],[1],[1]]]}])";
     // Nested far deeper than any level record: copying it would overflow the stack.
     const std::string deep = ::testing::TempDir() + "/deep_levels.json";
     std::ofstream(deep) << "[{\"id\": 1, \"x\": " << std::string(100000, '[') << std::string(100000, ']')
@@ -75,6 +86,9 @@ TEST(BoardSimTool, BadInputEndsWithAMessageAndStatus2) {
         {"--levels /nonexistent/levels.json --level 1 --seed 1 --turns 5", "cannot read"},
         {"--levels " + broken + " --level 1 --seed 1 --turns 5", "no valid JSON"},
         {"--levels " + noBoard + " --level 1 --seed 1 --turns 5", "level 1"},
+        {"--levels " + unsettled + " --level 1 --seed 1 --turns 5", "15 x 15 cells is larger than 9 x 9"},
+        {"--levels " + ::testing::TempDir() + "/two_colours_levels.json --level 1 --seed 1 --turns 5",
+         "number_of_colours 2 is outside 3..6"},
         {"--levels " + deep + " --level 1 --seed 1 --turns 5", "nested deeper"},
         {"--levels " + huge + " --level 1 --seed 1 --turns 5", "larger than 64 MB"},
         {"--levels /dev/zero --level 1 --seed 1 --turns 5", "no regular file"},

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -56,7 +57,12 @@ class HeadlessBoardView final : public IFieldView {
     void onSpeckUpdate(const SpeckEvent& e);
     void onCellUpdate(const CellEvent& e);
     void onPrismaActivate(const FieldEvent& e);
-    void award(int points) { _score += points; }
+    // The sum stops at the largest int rather than wrapping round to a negative score.
+    void award(int points) {
+        _score = points > 0 && _score > std::numeric_limits<int>::max() - points
+                     ? std::numeric_limits<int>::max()
+                     : _score + points;
+    }
     void count(int targetId) { ++_counted[targetId]; }
     // A removed piece takes its extra-moves badge along to the moves counter.
     void strip(int speckId);

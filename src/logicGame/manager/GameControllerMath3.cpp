@@ -108,9 +108,16 @@ void GameControllerMath3::setState(int state, int arg1, int arg2) {
         case stEND_DELETE:
             _levelScreen->clearTutorial();
             CellData::reset();
-            setStateAfterTime(stDELETE, DELAY_CASCADE);
+            if (++_cascadeWaves < MAX_CASCADE_WAVES) {
+                setStateAfterTime(stDELETE, DELAY_CASCADE);
+            } else {
+                AppLog::tr("[GameControllerMath3] the cascade stopped after", _cascadeWaves,
+                           "waves; the board does not settle");
+                setStateAfterTime(stNO_DELETE, DELAY_CASCADE);
+            }
             break;
         case stNO_DELETE:
+            _cascadeWaves = 0;
             _levelScreen->resume();
             CellData::reset();
             setStateAfterTime(stWAIT, DELAY_WAIT);

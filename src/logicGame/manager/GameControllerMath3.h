@@ -52,6 +52,9 @@ class GameControllerMath3 {
     static constexpr int DELAY_WAIT = 100;        // before input returns at the end of a turn
     static constexpr int DELAY_BOOSTER = 200;     // before a requested booster acts
     static constexpr int DELAY_START = 400;       // after the start
+    // A turn ends after this many cascade waves even if the board still holds runs: a level whose
+    // refills keep making runs would otherwise never give the board back.
+    static constexpr int MAX_CASCADE_WAVES = 100;
     // The no-moves loss waits this long on the global clock.
     static constexpr double NO_MOVES_LOSS_DELAY = 5.0;
 
@@ -97,6 +100,7 @@ class GameControllerMath3 {
     int _currentState = -1;
     bool _boosterTurn = false;
     bool _destroyed = false;
+    int _cascadeWaves = 0;  // of the running turn
 
     platform::CallHandle _interval;  // the pending transition
     int _intervalState = -1;         // and the state it enters

@@ -15,6 +15,7 @@
 using Lines = std::vector<std::string>;
 using Peer = GameDataTestPeer;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -253,24 +254,31 @@ INSTANTIATE_TEST_SUITE_P(GameDataGravity, DiagonalSideTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameDataGravity, StopsAfterSeventeenCyclesAndTheNextComputationGoesOn) {
-    // Under the earth, every cycle slides one piece into the top of the empty column and the next
-    // cycle lets it fall: twenty empty cells need more than seventeen cycles.
-    std::string grid = "1/3 _/100 2/3\n";
-    for (int r = 1; r <= 20; ++r) grid += r % 2 ? "3 . 4\n" : "4 . 3\n";
+    // Under the earth, pieces come in only by a slide into (1, 1), one per cycle, and the next cycle
+    // lets each fall on through two portals into the other covered columns: the 24 covered cells
+    // need more than seventeen cycles.
+    std::string grid = "1/3 _/100 _/100 _/100\n";
+    for (int r = 1; r <= 7; ++r) grid += r % 2 ? "3 . . .\n" : "4 . . .\n";
+    grid += "3 ./12 ./12 .\n";
+    const nlohmann::json portals = {
+        {"portals", {{{"enter", {8, 1}}, {"exit", {1, 2}}}, {{"enter", {8, 2}}, {"exit", {1, 3}}}}}};
     platform::Random::Scope random(rightFirst());
-    TestBoard board(grid);
+    TestBoard board(grid, 6, portals);
     GameData& g = board.game();
-    auto column1 = [&] {
-        std::string s;
-        for (int i = 1; i <= 20; ++i) s += g.mapCode(i, 1) > 0 ? 'x' : '.';
-        return s;
+    auto holes = [&] {
+        int n = 0;
+        for (int i = 0; i < g.rows(); ++i)
+            for (int j = 0; j < g.cols(); ++j) n += i > 0 || j == 0 ? g.mapCode(i, j) <= 0 : 0;
+        return n;
     };
+    AppLog::clear();
 
     Peer::fullDown(g);
-    EXPECT_EQ(column1(), "x...xxxxxxxxxxxxxxxx");  // 17 pieces: one per cycle
+    EXPECT_GT(holes(), 0);
+    EXPECT_THAT(AppLog::text(), Not(HasSubstr("falls stopped after"))) << "no pass limit, the cycle limit";
 
     Peer::fullDown(g);
-    EXPECT_EQ(column1(), std::string(20, 'x'));
+    EXPECT_EQ(holes(), 0) << board.text();
     EXPECT_TRUE(boardInvariants(g));
 }
 

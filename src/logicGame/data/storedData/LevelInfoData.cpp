@@ -70,6 +70,11 @@ std::string LevelInfoData::read(int easyFlag) {
         }
     }
 
+    if (rows() > MAX_BOARD_SIDE || cols() > MAX_BOARD_SIDE)
+        return "the board of " + std::to_string(rows()) + " x " + std::to_string(cols()) +
+               " cells is larger than " + std::to_string(MAX_BOARD_SIDE) + " x " +
+               std::to_string(MAX_BOARD_SIDE);
+
     if (const json* portals = at("portals"); portals && !portals->is_null()) {
         if (!portals->is_array()) return "portals is not a list";
         for (size_t k = 0; k < portals->size(); ++k) {
@@ -83,8 +88,9 @@ std::string LevelInfoData::read(int easyFlag) {
         }
     }
 
-    if (_numberOfColours < 1 || _numberOfColours > 6)
-        return "number_of_colours " + std::to_string(_numberOfColours) + " is outside 1..6";
+    if (_numberOfColours < MIN_COLOURS || _numberOfColours > MAX_COLOURS)
+        return "number_of_colours " + std::to_string(_numberOfColours) + " is outside " +
+               std::to_string(MIN_COLOURS) + ".." + std::to_string(MAX_COLOURS);
 
     const char* seedKey = easyFlag == 0 ? "random_seed" : "random_seed_second";
     auto seed = ConvertHelper::getAsArrayInt(at(seedKey));

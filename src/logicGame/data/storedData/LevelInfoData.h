@@ -14,6 +14,11 @@
 class LevelInfoData {
   public:
     using Record = std::shared_ptr<nlohmann::json>;
+    // The level screen has room for this many cells a side.
+    static constexpr int MAX_BOARD_SIDE = 9;
+    // With fewer colours every refill makes new runs and the board never settles.
+    static constexpr unsigned MIN_COLOURS = 3;
+    static constexpr unsigned MAX_COLOURS = 6;
     // Rows of columns of layer-code lists. The cells edit their lists in place during the play; the
     // raw record keeps its own.
     using TileMap = std::vector<std::vector<std::vector<int>>>;

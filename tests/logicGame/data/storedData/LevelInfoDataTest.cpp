@@ -153,11 +153,26 @@ TEST_F(LevelInfoDataTest, RecordsThatCannotBeSetUpAreRefused) {
          R"(level 12: portal 0 is off the board 2 x 3: {"enter":[0,2]})"},
         {"portals", [](json& r) { r["portals"] = 4; }, 0, "level 12: portals is not a list"},
         {"no colours", [](json& r) { r.erase("number_of_colours"); }, 0,
-         "level 12: number_of_colours 0 is outside 1..6"},
+         "level 12: number_of_colours 0 is outside 3..6"},
+        // Every refill of one or two colours makes new runs: the board would never settle.
+        {"2 colours", [](json& r) { r["number_of_colours"] = 2; }, 0,
+         "level 12: number_of_colours 2 is outside 3..6"},
         {"7 colours", [](json& r) { r["number_of_colours"] = 7; }, 0,
-         "level 12: number_of_colours 7 is outside 1..6"},
+         "level 12: number_of_colours 7 is outside 3..6"},
         {"-1 colours", [](json& r) { r["number_of_colours"] = -1; }, 0,
-         "level 12: number_of_colours 4294967295 is outside 1..6"},
+         "level 12: number_of_colours 4294967295 is outside 3..6"},
+        {"10 rows",
+         [](json& r) {
+             r["tile_map"] = json::array();
+             for (int i = 0; i < 10; ++i) r["tile_map"].push_back({{1}});
+         },
+         0, "level 12: the board of 10 x 1 cells is larger than 9 x 9"},
+        {"15 columns",
+         [](json& r) {
+             r["tile_map"] = {json::array()};
+             for (int j = 0; j < 15; ++j) r["tile_map"][0].push_back({1});
+         },
+         0, "level 12: the board of 1 x 15 cells is larger than 9 x 9"},
         {"no seed", [](json& r) { r.erase("random_seed"); }, 0,
          "level 12: no seed pool: random_seed is missing or empty"},
         {"empty seed", [](json& r) { r["random_seed"] = json::array(); }, 0,
