@@ -399,3 +399,21 @@ TEST_F(MapTest, AFreshListUnderAnotherEpisodesMapRebuildsItsButtons) {
     EXPECT_EQ(map->getMapLevel(6)->levelData(), Levels::getLevelsByID(6));
     EXPECT_EQ(map->getMapLevel(6)->stars().size(), 2u);
 }
+
+// The lobby goes (a level starts) while a map is still loading: the load ends without a view and still
+// calls back; the next map builds from what it brought.
+TEST_F(MapTest, ALoadOutlivesTheMapThatAskedForIt) {
+    holdLevels(json::array({level(1, 1, 100, 200), level(6, 2, 100, 200)}));
+    writeMap(2, 0xff0000ff);
+    Map* map = build(750, 500);
+    int calls = 0;
+    Map::loadMap(2, [&] { ++calls; });
+    map->destroyMap();
+    driver->stepFrames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(bitmapRed(), 255);
+    setPlayerLevel(6);
+    map = stage().addChild(std::make_unique<Map>());
+    EXPECT_EQ(buttonIds(*map), (std::vector<int>{6}));
+    EXPECT_TRUE(dynamic_cast<const platform::Image*>(map->picture()));
+}
