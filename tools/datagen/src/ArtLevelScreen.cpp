@@ -28,6 +28,7 @@ void taskBlock(DrawCtx& d) {
     stop(inner, 1, hex(0xF9EDD2));
     cairo_set_source(cr, inner);
     cairo_fill(cr);
+    cairo_pattern_destroy(inner);
 }
 
 // A round portrait: a smiling face with a cap, on a sky-blue disc in a golden ring.
