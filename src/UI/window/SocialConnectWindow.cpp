@@ -26,11 +26,13 @@ void SocialConnectWindow::createContent() {
     if (signedIn) {
         auto panel = std::make_unique<LoggedSocialConnectPanel>();
         panel->setName("account");
-        _logged = addWndChildCenter(std::move(panel), panelY(panel->height()));
+        const int y = panelY(panel->height());
+        _logged = addWndChildCenter(std::move(panel), y);
     } else {
         auto panel = std::make_unique<SocialConnectPanel>(guard([this] { onClose(); }));
         panel->setName("networks");
-        _connect = addWndChildCenter(std::move(panel), panelY(panel->height()));
+        const int y = panelY(panel->height());
+        _connect = addWndChildCenter(std::move(panel), y);
     }
 }
 
