@@ -44,17 +44,40 @@ int rank(const std::string& path) {
     return 3;
 }
 
+// The size a PNG file declares in its header, without decoding it; nullopt for anything else.
+std::optional<std::pair<int, int>> pngSize(const std::string& bytes) {
+    static constexpr char SIGNATURE[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    if (bytes.size() < 24 || bytes.compare(0, 16, SIGNATURE, 16) != 0) return std::nullopt;
+    auto be32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    // Larger than any texture a renderer takes: decoded now, so that the failure shows at once.
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return std::nullopt;
+    return std::pair{int(w), int(h)};
+}
+
 Texture pictureTexture(const std::string& path, const std::string& bytes, std::string* error) {
+    // The pixels live on the GPU only: the file is decoded when the picture is first drawn, and read
+    // again after a context loss. Most pictures of the pack are not on the first screen.
+    auto decodeAgain = [path](Texture& base) {
+        const auto again = Files::readApp(path);
+        std::string why = "cannot read the file";
+        const auto b = again ? decodeImage(*again, &why) : nullptr;
+        if (b && b->width == base.nativeWidth() && b->height == base.nativeHeight())
+            base.uploadPixels(b->rgba.data());
+        else {
+            AppLog::tr("[AssetManager] broken picture", path, ":", b ? "its size changed" : why);
+            // Shown as nothing from now on, rather than decoded again at every frame.
+            base.dispose();
+        }
+    };
+    if (const auto size = pngSize(bytes)) return Texture::deferred(size->first, size->second, decodeAgain);
     auto bmp = decodeImage(bytes, error);
     if (!bmp) return {};
     Texture t = Texture::fromPixels(bmp->width, bmp->height, bmp->rgba.data());
-    // The pixels live on the GPU only; after a context loss the file is read again.
-    t.setRestore([path](Texture& base) {
-        const auto again = Files::readApp(path);
-        const auto b = again ? decodeImage(*again) : nullptr;
-        if (b && b->width == base.nativeWidth() && b->height == base.nativeHeight())
-            base.uploadPixels(b->rgba.data());
-    });
+    t.setRestore(decodeAgain);
     return t;
 }
 
@@ -198,8 +221,8 @@ void AssetManager::loadFont(const std::string& path, const std::string& xml) {
         AppLog::tr("[AssetManager] broken font", path, ":", why);
         return;
     }
-    // Font pages keep their pixels: glowing text is drawn from them.
-    for (int i = 0; i < font->pageCount(); ++i) Texture(font->page(i)).setRestore({});
+    // Font pages keep their pixels once decoded: glowing text is drawn from them.
+    for (int i = 0; i < font->pageCount(); ++i) Texture(font->page(i)).setKeepPixels(true);
     std::shared_ptr<BitmapFont> shared(std::move(font));
     _fonts[shared->name()] = shared;
     FontRegistry::add(shared);

@@ -350,7 +350,7 @@ SDL_Texture* Painter::gpuTexture(TextureData& d) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (!d.target) {
         SDL_UpdateTexture(t, nullptr, d.pixels.data(), d.width * 4);
-        if (d.restore) {
+        if (d.restore && !d.keepPixels) {
             d.pixels.clear();
             d.pixels.shrink_to_fit();
         }

@@ -79,6 +79,34 @@ Texture Texture::fromPixels(int width, int height, const void* pixels, int pitch
     return t;
 }
 
+Texture Texture::deferred(int width, int height, std::function<void(Texture& base)> routine) {
+    if (width <= 0 || height <= 0 || !routine) return {};
+    Texture t;
+    t._base = std::make_shared<TextureData>();
+    t._base->width = width;
+    t._base->height = height;
+    t._base->restore = std::move(routine);
+    t._region = {0, 0, float(width), float(height)};
+    return t;
+}
+
+const std::vector<uint8_t>* Texture::pixelsOf(TextureData& data) {
+    if (data.pixels.empty() && data.restore && !data.target && !data.disposed) {
+        Texture whole = ofBase(data);
+        // The routine's upload stores the pixels only when they are to be kept, or when there is no
+        // GPU copy yet; either way they are wanted now.
+        const bool keep = data.keepPixels;
+        data.keepPixels = true;
+        data.restore(whole);
+        data.keepPixels = keep;
+    }
+    return data.pixels.empty() ? nullptr : &data.pixels;
+}
+
+void Texture::setKeepPixels(bool keep) {
+    if (_base) _base->keepPixels = keep;
+}
+
 Texture Texture::target(int width, int height) {
     if (width <= 0 || height <= 0) return {};
     Texture t;
@@ -176,7 +204,7 @@ void Texture::setSmoothing(bool smooth) {
 void Texture::setRestore(std::function<void(Texture& base)> routine) {
     if (!_base) return;
     _base->restore = std::move(routine);
-    if (_base->restore && _base->gpu) _base->pixels.clear();
+    if (_base->restore && _base->gpu && !_base->keepPixels) _base->pixels.clear();
 }
 
 bool Texture::uploadPixels(const void* pixels, int pitch, PixelLayout layout) {
@@ -188,7 +216,7 @@ bool Texture::uploadPixels(const void* pixels, int pitch, PixelLayout layout) {
     ++_base->version;
     if (_base->gpu) {
         SDL_UpdateTexture(_base->gpu, nullptr, px.data(), _base->width * 4);
-        if (!_base->restore) _base->pixels = std::move(px);
+        if (!_base->restore || _base->keepPixels) _base->pixels = std::move(px);
     } else {
         _base->pixels = std::move(px);
     }

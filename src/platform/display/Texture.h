@@ -36,6 +36,10 @@ class Texture {
     // After a context loss the file is read again.
     static Texture fromFile(const std::string& path);
     static Texture fromSurface(SDL_Surface* surface);
+    // A picture of a known size whose pixels come later: the routine fills the base through
+    // uploadPixels() when the pixels are first needed (the first draw, pixels()) and again after a
+    // loss of the context. A picture that is never shown is never decoded.
+    static Texture deferred(int width, int height, std::function<void(Texture& base)> routine);
     // A GPU-only texture to draw into (see RenderTexture); transparent until drawn.
     static Texture target(int width, int height);
     // A part of a texture: region is in the parent's own pixels (its region's top-left is 0, 0).
@@ -57,6 +61,11 @@ class Texture {
     // Linear filtering when scaled (the default) or nearest pixels.
     void setSmoothing(bool smooth);
     void setRestore(std::function<void(Texture& base)> routine);
+    // Keeps the pixels in memory once they are there, for pictures read on the CPU.
+    void setKeepPixels(bool keep);
+    // The base's pixels (straight RGBA rows), filled by the restore routine when there are none;
+    // nullptr when there are none to have.
+    static const std::vector<uint8_t>* pixelsOf(TextureData& data);
     // Replaces the base's pixels (same size as the base); false when the size or texture is wrong.
     bool uploadPixels(const void* pixels, int pitch = 0, PixelLayout layout = PixelLayout::Rgba);
     // Frees the pixels and the GPU copy now; whatever still shows the texture draws nothing.

@@ -26,6 +26,8 @@ struct TextureData : std::enable_shared_from_this<TextureData> {
     bool target = false;
     // Colours are stored multiplied by alpha (render targets on renderers that can blend them so).
     bool premultiplied = false;
+    // Pixels stay in memory after the upload too (they are read on the CPU, as font pages are).
+    bool keepPixels = false;
     // Counts the changes of the picture's content, so that a frame showing it knows it changed.
     uint64_t version = 0;
 

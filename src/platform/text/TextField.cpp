@@ -17,8 +17,10 @@ namespace {
 // give bitmap text the outline its glow is blurred from.
 void stampAlpha(Bitmap& into, const BitmapFont& font, const BitmapFont::Glyph& g, float x, float y,
                 float scale) {
-    const TextureData* page = font.page(g.page).data();
-    if (!page || page->pixels.empty()) return;
+    TextureData* page = font.page(g.page).data();
+    // A page is decoded when it is first needed, for drawing or for this.
+    const std::vector<uint8_t>* pixels = page ? Texture::pixelsOf(*page) : nullptr;
+    if (!pixels) return;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(scale)) return;
     // Only the part that falls on the bitmap is visited: the rest may be any size.
     const double left = std::round(x), top = std::round(y);
@@ -34,7 +36,7 @@ void stampAlpha(Bitmap& into, const BitmapFont& font, const BitmapFont::Glyph& g
             const int tx = static_cast<int>(left + i), ty = static_cast<int>(top + j);
             const int sx = std::min(static_cast<int>(g.region.x + i / scale), page->width - 1);
             const int sy = std::min(static_cast<int>(g.region.y + j / scale), page->height - 1);
-            const uint8_t a = page->pixels[(static_cast<size_t>(sy) * page->width + sx) * 4 + 3];
+            const uint8_t a = (*pixels)[(static_cast<size_t>(sy) * page->width + sx) * 4 + 3];
             uint8_t* d = into.pixel(tx, ty);
             d[3] = std::max(d[3], a);
         }
