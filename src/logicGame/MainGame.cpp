@@ -20,6 +20,7 @@
 #include "logicGame/view/GameStage.h"
 #include "logicGame/view/animations/PromotionText.h"
 #include "logicGame/view/elements/BoosterCursor.h"
+#include "logicGame/view/panels/AddMovesInGame.h"
 #include "logicGame/view/panels/GameMovesPanel.h"
 #include "logicGame/view/panels/GameScorePanel.h"
 #include "logicGame/view/panels/LeftPanel.h"
@@ -140,10 +141,16 @@ void MainGame::addGameTimer(int seconds) {
 
 void MainGame::onTimerTick(int remaining) {
     setMoves(remaining);
+    // The offer of more seconds stands while they run low and the main targets are still open.
+    if (remaining >= 1 && remaining <= WARNING_SECONDS && !isMainComplete())
+        AddMovesInGame::show();
+    else
+        AddMovesInGame::hide();
 }
 
 void MainGame::onTimerComplete() {
     _gameTimer.reset();
+    AddMovesInGame::hide();
     Sounds::playEffect("TimeOut");
     if (_controller && _controller->gameIsWait()) checkEndGame();
 }
@@ -320,6 +327,7 @@ void MainGame::onDispose() {
     _preStartTimeout.cancel();
     _refusedReturn.cancel();
     _life.revoke();
+    AddMovesInGame::hide();
     // The booster being aimed ends with the level; its flight, if any, never lets the booster act.
     BoosterCursor::hide();
     if (auto* image = dynamic_cast<platform::Image*>(_bg)) {

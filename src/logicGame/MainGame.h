@@ -31,6 +31,8 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
         "[MainGame] Error creating MainGame! MainGame already created!!!";
     static constexpr const char* STATUS_LOOSE_EXIT = "loose_exit";
     static constexpr int PRE_START_DELAY_MS = 1000;
+    // A timed level offers more seconds while this many or fewer are left.
+    static constexpr int WARNING_SECONDS = 15;
 
     // Throws ERROR_SECOND_INSTANCE (a platform::Error) while one exists.
     MainGame();

@@ -1,12 +1,12 @@
 #include "logicGame/view/GameStage.h"
 
 #include "logicGame/view/FieldPanelMobile.h"
-#include "logicGame/view/panels/LeftPanel.h"
+#include "logicGame/view/panels/LeftPanelMobile.h"
 
 GameStage::GameStage(GameData& model) {
     _fieldPanel = addChild(std::make_unique<FieldPanelMobile>(model));
     _fieldPanel->init();
-    auto left = std::make_unique<LeftPanel>();
+    auto left = std::make_unique<LeftPanelMobile>();
     left->init(model.levelInfo());
     _leftPanel = addChild(std::move(left));
     updateView();

@@ -25,6 +25,7 @@ const ArtRegistry& artRegistry() {
         addMapArt(r);
         addLevelScreenArt(r);
         addCoinArt(r);
+        addSidePanelArt(r);
         return r;
     }();
     return registry;

@@ -38,6 +38,7 @@ void addMenuArt(ArtRegistry& r);
 void addMapArt(ArtRegistry& r);
 void addLevelScreenArt(ArtRegistry& r);
 void addCoinArt(ArtRegistry& r);
+void addSidePanelArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 

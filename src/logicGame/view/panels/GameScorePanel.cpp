@@ -1,6 +1,7 @@
 #include "logicGame/view/panels/GameScorePanel.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "UI/elements/ProportionTextField.h"
@@ -18,6 +19,8 @@ constexpr uint32_t TEXT_COLOR = 0xFFFFFF;
 
 GameScorePanel::GameScorePanel(const LevelInfoData& level) {
     _instance = this;
+    // A threshold the record lacks is never reached.
+    _thresholds.fill(INT_MAX);
     if (const auto& targets = level.scoreTargets())
         for (size_t k = 0; k < _thresholds.size() && k < targets->size(); ++k) _thresholds[k] = (*targets)[k];
     auto field = std::make_unique<ProportionTextField>(FIELD_WIDTH, FIELD_HEIGHT, "0", Fonts::CENTURY_BOLD,

@@ -3,6 +3,7 @@
 #include "Dimansion.h"
 #include "UI/elements/ProportionTextField.h"
 #include "logicGame/view/FieldPanelMobile.h"
+#include "logicGame/view/panels/AddMovesInGame.h"
 #include "logicGame/view/panels/GameMovesPanel.h"
 #include "logicGame/view/panels/GameScorePanel.h"
 #include "logicGame/view/panels/NencyTasksPanel.h"
@@ -131,4 +132,5 @@ void LeftPanel::reset() {
     _richie = nullptr;
     GameScorePanel::reset();
     GameMovesPanel::reset();
+    AddMovesInGame::reset();
 }
