@@ -81,6 +81,12 @@ AddMovesInGame::AddMovesInGame(MainGame& level, StoreBuys::Product product)
     auto button = std::make_unique<BaseButton>(
         "x", [this] { onBuy(); }, BaseButton::SKIN_GREEN_SMALL, "", CLICK_SOUND);
     button->setName("add_moves_buy");
+    // One line across the whole button, shrunk to fit rather than wrapped.
+    button->setLabelFormat({.x = 6.f,
+                            .width = button->upTexture().width() - 12.f,
+                            .fontSize = 20.f,
+                            .autoScale = true,
+                            .wordWrap = false});
     button->setScale(BUTTON_WIDTH / std::max(1.f, button->width()));
     _button = addChild(std::move(button));
     auto price = std::make_unique<ProportionTextField>(PRICE_WIDTH, PRICE_HEIGHT, "", Fonts::CENTURY_BOLD,

@@ -58,6 +58,7 @@ bool hasChestKeys(const LevelInfoData& level) {
 
 GameScorePanelMobile::GameScorePanelMobile(const LevelInfoData& level) : GameScorePanel(level) {
     _chests = hasChestKeys(level);
+    if (_scoreField) _scoreField->setHAlign(platform::HAlign::Center);
 
     const platform::Texture plate = Atlases::getTexture(PLATE);
     if (plate.valid()) {
