@@ -13,6 +13,7 @@
 #include "UI/window/PreStartWindow.h"
 #include "helpers/WindowHelper.h"
 #include "logicGame/data/GameData.h"
+#include "logicGame/data/helpers/ChestHelper.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "logicGame/manager/GameControllerMath3.h"
 #include "logicGame/manager/LevelClock.h"
@@ -188,7 +189,14 @@ void MainGame::addMoves(int n) {
 // ---- The end of a turn -----------------------------------------------------------------------------
 
 void MainGame::checkEndGame() {
-    // Play goes on: the level's end is decided elsewhere.
+    if (_resultDecided) return;
+    // A secondary task met in this turn delivers its award, which lets one chest into the board.
+    RichieTasksPanel* secondary = LeftPanel::richie();
+    if (secondary && !secondary->isDelivering() && isSecondaryComplete()) {
+        ChestHelper::setCanAdd(true);
+        secondary->addAward();
+        return;
+    }
 }
 
 void MainGame::looseGameNoPossibleMoves() {

@@ -74,6 +74,8 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     // The main targets are met with at least one star; the secondary ones are complete.
     bool isMainComplete() const;
     bool isSecondaryComplete() const;
+    // The level's result is being decided: nothing the player does can change it any more.
+    bool isEnding() const { return _resultDecided; }
 
     void winGame();
     void looseGame(const std::string& status);

@@ -21,22 +21,6 @@ constexpr double SHOT_SECONDS = 0.5;
 constexpr double LIGHTNING_SECONDS = 1.0;
 constexpr int MAX_END_BOMBS = 4;
 
-// Main targets: [id, count] entries; secondary ones: {id, need} records.
-std::vector<HeadlessLevelScreen::Target> readTargets(const nlohmann::json* list, bool records) {
-    std::vector<HeadlessLevelScreen::Target> out;
-    if (!list) return out;
-    for (const nlohmann::json& e : *list) {
-        if (records && e.is_object())
-            out.push_back({ConvertHelper::getAsInt(ConvertHelper::find(e, "id")),
-                           ConvertHelper::getAsInt(ConvertHelper::find(e, "need"))});
-        else if (!records && e.is_array() && e.size() >= 2)
-            out.push_back({ConvertHelper::toInt(e[0]), ConvertHelper::toInt(e[1])});
-        else
-            AppLog::tr("[HeadlessLevelScreen] a target entry left out:", e.dump());
-    }
-    return out;
-}
-
 }  // namespace
 
 HeadlessLevelScreen::HeadlessLevelScreen(GameData& model, HeadlessBoardView& view)
@@ -44,10 +28,13 @@ HeadlessLevelScreen::HeadlessLevelScreen(GameData& model, HeadlessBoardView& vie
     const LevelInfoData& level = model.levelInfo();
     _timed = level.isOnTime();
     _moves = _timed ? level.timeLimit() : level.moveLimit();
-    _targets = readTargets(level.targetTypes(), false);
-    // The first secondary task takes its targets from the main list when it has one.
-    const nlohmann::json* main = level.secTargetTypesMain();
-    _secondary = readTargets(main && !main->empty() ? main : level.secTargetTypes(), true);
+    _targets = TaskRules::distinctById(TaskRules::mainTargets(level));
+    // One secondary target and its award are drawn as the level screen's panel draws them.
+    const bool tutorial = level.levelInfoObj()->contains("tutor_steps");
+    if (const auto task = TaskRules::drawSecondaryTask(level, true, tutorial)) {
+        _secondary = {task->target};
+        _awardIdx = task->awardIdx;
+    }
     ChestHelper::setSecondaryTaskPanel(this);
     view.onAddMoves = [this](int n) { addMoves(n); };
 }
@@ -224,8 +211,7 @@ const nlohmann::json& HeadlessLevelScreen::chestWins() const {
 // ---- The secondary task's award -----------------------------------------------------------------
 
 void HeadlessLevelScreen::deliverAward() {
-    const int drawn = ArrayHelper::getIdxFrom100Percents(_model->levelInfo().secTargetAwards());
-    const int awardId = std::max(drawn, 0) + 1;
+    const int awardId = _awardIdx + 1;
     const GameData::CellList picked =
         _model->getRandomNormalCells(awardId == StaticData::BOOSTER_ID_CAT ? 1 : 3);
     if (picked.empty()) {

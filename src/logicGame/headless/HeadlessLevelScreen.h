@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "logicGame/data/businessLogic/ISecondaryTaskPanel.h"
+#include "logicGame/data/businessLogic/TaskRules.h"
 #include "logicGame/manager/ILevelScreen.h"
 #include "platform/core/Calls.h"
 
@@ -19,10 +20,7 @@ class HeadlessBoardView;
 // is offered more moves or seconds declines; the out-of-moves window loses the level.
 class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPanel {
   public:
-    struct Target {
-        int id;
-        int need;
-    };
+    using Target = TaskRules::Target;
 
     HeadlessLevelScreen(GameData& model, HeadlessBoardView& view);
     ~HeadlessLevelScreen() override;
@@ -84,6 +82,7 @@ class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPane
     int _moves;
     std::vector<Target> _targets;
     std::vector<Target> _secondary;
+    int _awardIdx = 0;
     bool _secondaryDone = false;
     bool _refreshView = false;
     bool _touchable = true;

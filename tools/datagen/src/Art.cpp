@@ -26,6 +26,7 @@ const ArtRegistry& artRegistry() {
         addLevelScreenArt(r);
         addCoinArt(r);
         addSidePanelArt(r);
+        addTaskPanelArt(r);
         return r;
     }();
     return registry;

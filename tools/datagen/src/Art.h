@@ -39,6 +39,7 @@ void addMapArt(ArtRegistry& r);
 void addLevelScreenArt(ArtRegistry& r);
 void addCoinArt(ArtRegistry& r);
 void addSidePanelArt(ArtRegistry& r);
+void addTaskPanelArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 

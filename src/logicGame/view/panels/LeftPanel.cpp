@@ -1,13 +1,15 @@
 #include "logicGame/view/panels/LeftPanel.h"
 
+#include <algorithm>
+
 #include "Dimansion.h"
 #include "UI/elements/ProportionTextField.h"
 #include "logicGame/view/FieldPanelMobile.h"
 #include "logicGame/view/panels/AddMovesInGame.h"
 #include "logicGame/view/panels/GameMovesPanel.h"
 #include "logicGame/view/panels/GameScorePanel.h"
-#include "logicGame/view/panels/NencyTasksPanel.h"
-#include "logicGame/view/panels/RichieTasksPanel.h"
+#include "logicGame/view/panels/NencyTasksPanelMobile.h"
+#include "logicGame/view/panels/RichieTasksPanelMobile.h"
 
 namespace {
 constexpr float GAP = 20;
@@ -31,12 +33,17 @@ void LeftPanel::init(const LevelInfoData& level) {
     _movesPanel = addChild(makeMovesPanel(level));
 }
 
-std::unique_ptr<NencyTasksPanel> LeftPanel::makeNencyPanel(const LevelInfoData&) {
-    return nullptr;
+std::unique_ptr<NencyTasksPanel> LeftPanel::makeNencyPanel(const LevelInfoData& level) {
+    auto panel = std::make_unique<NencyTasksPanelMobile>(level);
+    panel->build();
+    return panel;
 }
 
-std::unique_ptr<RichieTasksPanel> LeftPanel::makeRichiePanel(const LevelInfoData&) {
-    return nullptr;
+// Always made, empty on a level without a secondary task.
+std::unique_ptr<RichieTasksPanel> LeftPanel::makeRichiePanel(const LevelInfoData& level) {
+    auto panel = std::make_unique<RichieTasksPanelMobile>(level);
+    panel->build();
+    return panel;
 }
 
 std::unique_ptr<GameScorePanel> LeftPanel::makeScorePanel(const LevelInfoData& level) {
@@ -80,6 +87,26 @@ void LeftPanel::updateView() {
         _scorePanel->setPosition(_movesPanel->x() + movesW + GAP,
                                  y + float(int((_movesPanel->height() - _scorePanel->height()) / 2)));
     }
+    layoutTaskPanels();
+}
+
+void LeftPanel::layoutTaskPanels() {
+    const float W = float(Dimansion::width()), H = float(Dimansion::height());
+    const float band = float(FieldPanelMobile::fieldTop());
+    platform::Rect main, secondary;
+    if (Dimansion::isLandscape()) {
+        // Above the moves and below the score, across the column.
+        const float top = _movesPanel->y() - GAP, below = _scorePanel->y() + _scorePanel->height() + GAP;
+        main = {0, GAP, band, std::max(0.f, top - GAP)};
+        secondary = {0, below, band, std::max(0.f, H - below - GAP)};
+    } else {
+        // The upper part of the band above the board, one half each.
+        const float h = std::max(0.f, std::min(_movesPanel->y(), _scorePanel->y()) - GAP / 2);
+        main = {GAP / 2, GAP / 2, W / 2 - GAP, h};
+        secondary = {W / 2 + GAP / 2, GAP / 2, W / 2 - GAP, h};
+    }
+    if (_nency) _nency->updateView(main);
+    if (_richie) _richie->updateView(secondary);
 }
 
 void LeftPanel::relocaleView() {

@@ -74,6 +74,7 @@ class LeftPanel : public platform::DisplayObjectContainer {
 
   private:
     void clearStatics();
+    void layoutTaskPanels();
 
     static inline LeftPanel* _instance = nullptr;
     static inline NencyTasksPanel* _nency = nullptr;

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "Match3.h"
+#include "UI/Menu.h"
+#include "UI/elements/CheckButton.h"
+#include "UI/elements/PlayNowButton.h"
+#include "UI/elements/ProportionTextField.h"
+#include "UI/elements/shopelements/BuyForCoinsMiddleButton.h"
+#include "logicGame/MainGame.h"
+#include "logicGame/data/helpers/ChestHelper.h"
+#include "logicGame/event/UsersEvent.h"
+#include "logicGame/manager/GameControllerMath3.h"
+#include "logicGame/view/FieldPanel.h"
+#include "logicGame/view/panels/LeftPanel.h"
+#include "logicGame/view/panels/NencyTasksPanel.h"
+#include "logicGame/view/panels/RichieTasksPanel.h"
+#include "logicGame/view/panels/TaskItem.h"
+#include "logicGame/view/panels/TaskPanelHeader.h"
+#include "managers/Atlases.h"
+#include "net/Connection.h"
+#include "netuser/User.h"
+#include "platform/core/Random.h"
+#include "platform/tween/Juggler.h"
+#include "support/GameFixture.h"
+
+using nlohmann::json;
+
+// The level's task panels on the data pack: what they count, the secondary task's award and the
+// re-roll bought for coins.
+class TaskPanelsTest : public GameFixture {
+  protected:
+    static constexpr int PRE_START_MS = 1010 + 400 + 2000 + 400 + 20;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (!packBuilt()) GTEST_SKIP() << "no data pack built at " << pack();
+    }
+    void boot(int width = 640, int height = 960) {
+        LocalConnection::saveData(LocalConnection::LOCAL_LANGUAGE, "en");
+        start(pack(), width, height);
+        ASSERT_TRUE(reachMenu()) << AppLog::text();
+        driver->tap(Menu::instance()->playButton());
+        ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 600)) << AppLog::text();
+        driver->stepFrames(120);
+    }
+    void startLevel(std::shared_ptr<json> record) {
+        ASSERT_TRUE(record);
+        view().startUserLevel(record, 0);
+        ASSERT_TRUE(MainGame::instance());
+        ASSERT_TRUE(MainGame::instance()->levelInfo()) << AppLog::text();
+    }
+    // Past the pre-start window, with the board waiting for a swap.
+    void play() {
+        driver->stepMs(PRE_START_MS);
+        ASSERT_TRUE(stepUntil([] { return MainGame::instance()->controller()->gameIsWait(); }));
+    }
+    static NencyTasksPanel& main() { return *LeftPanel::nency(); }
+    static RichieTasksPanel& secondary() { return *LeftPanel::richie(); }
+    static size_t childrenNamed(const std::string& name) {
+        const MainGame* level = MainGame::instance();
+        size_t n = 0;
+        for (int k = 0; k < level->numChildren(); ++k) n += level->childAt(k)->name() == name;
+        return n;
+    }
+    static std::filesystem::path shots() {
+        const auto dir = std::filesystem::path(MATCH3_BINARY_DIR) / "snapshots";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+};
+
+TEST_F(TaskPanelsTest, TheMainPanelCountsItsFirstThreeTargetsExactly) {
+    boot();
+    auto record = packLevel(3);
+    (*record)["target_type"] = {{1001, 3}, {1211, 100}, {1002, 2}, {1005, 1}};
+    startLevel(record);
+    ASSERT_TRUE(LeftPanel::nency());
+    ASSERT_EQ(main().items().size(), 3u) << "a fourth target is neither shown nor counted";
+    EXPECT_EQ(main().items()[0]->tutorKeys, std::vector<std::string>{"1_0_1001"});
+    EXPECT_EQ(main().header()->title()->text(), "Nancy's task");
+
+    const struct {
+        const char* what;
+        int id;
+        int n;
+        bool set;
+        int expectId;
+        int expect;
+    } steps[] = {
+        {"a plain piece of colour 1", 1001, 1, false, 1001, 1},
+        {"a strip of colour 1", 1011, 1, false, 1001, 1},
+        {"counts stop at the need", 1001, 5, false, 1001, 3},
+        {"the score is set and may pass the need", 1211, 150, true, 1211, 150},
+        {"an unknown target", 9999, 1, false, 9999, 0},
+        {"the target left out", 1005, 1, false, 1005, 0},
+    };
+    for (const auto& s : steps) {
+        if (s.set)
+            LeftPanel::setNencyCounter(s.id, s.n);
+        else
+            LeftPanel::updateCounter(s.id, s.n);
+        EXPECT_EQ(main().getItemCount(s.expectId), s.expect) << s.what;
+    }
+    TaskItem* done = main().item(1001);
+    EXPECT_TRUE(done->isComplete());
+    EXPECT_EQ(done->counter()->text(), "3/3");
+    EXPECT_TRUE(done->badge()->typeImg()->texture().sameBase(Atlases::getTexture("check")));
+    EXPECT_EQ(main().item(1211)->counter()->text(), "150/100");
+    EXPECT_FALSE(main().getItemCoords(1001)) << "a completed item takes no more pieces";
+    EXPECT_TRUE(main().getItemCoords(1002));
+    EXPECT_TRUE(main().item(1002)->badge()->typeImg()->texture().sameBase(Atlases::getTexture("uncheck")));
+    EXPECT_FALSE(main().isAllComplete());
+    LeftPanel::updateCounter(1002, 2);
+    EXPECT_TRUE(main().isAllComplete());
+    LeftPanel::setNencyCounter(1211, 10);
+    EXPECT_TRUE(main().item(1211)->badge()->typeImg()->texture().sameBase(Atlases::getTexture("check")))
+        << "the mark does not turn back";
+
+    // Level 3 has no secondary task: an empty panel that never completes.
+    ASSERT_TRUE(LeftPanel::richie());
+    EXPECT_FALSE(secondary().hasTask());
+    EXPECT_FALSE(secondary().header());
+    EXPECT_FALSE(secondary().isAllComplete());
+    EXPECT_FALSE(MainGame::instance()->isSecondaryComplete());
+}
+
+namespace {
+
+// The hand-overs the award makes to the board, in order.
+struct AwardLog {
+    std::vector<UsersEvent::Data> cells;
+    platform::Subscription sub;
+    void listen() {
+        sub = FieldPanel::instance()->usersEvents().add(
+            UsersEvent::ADD_SECONDARY_AWARD, [this](const UsersEvent& e) { cells.push_back(e.data()); });
+    }
+};
+
+}  // namespace
+
+TEST_F(TaskPanelsTest, AMetSecondaryTaskFliesItsAwardOntoTheBoardAndThenOffersARerollForCoins) {
+    boot();
+    auto record = packLevel(21);
+    (*record)["secondary_target_award"] = {0, 100, 0};
+    startLevel(record);
+    RichieTasksPanel& panel = secondary();
+    ASSERT_TRUE(panel.hasTask());
+    const int awardId = 2;
+    EXPECT_EQ(panel.currentAwardIdx() + 1, awardId);
+    ASSERT_EQ(panel.items().size(), 1u);
+    EXPECT_EQ(panel.items()[0]->targetId(), 1003) << "the first list";
+    EXPECT_EQ(panel.items()[0]->need(), 12);
+    EXPECT_EQ(panel.items()[0]->tutorKeys, (std::vector<std::string>{"1_0_1003", "6_1"}));
+    EXPECT_EQ(panel.header()->title()->text(), "Richie's task");
+    play();
+
+    AwardLog log;
+    log.listen();
+    MainGame* level = MainGame::instance();
+    LeftPanel::updateCounter(1003, 12);
+    EXPECT_TRUE(level->isSecondaryComplete());
+    EXPECT_FALSE(ChestHelper::canAddChest());
+    level->checkEndGame();
+    EXPECT_TRUE(panel.isDelivering());
+    EXPECT_EQ(childrenNamed("award_flight"), 3u);
+    EXPECT_FALSE(FieldPanel::instance()->touchable());
+    level->checkEndGame();
+    EXPECT_EQ(childrenNamed("award_flight"), 3u) << "one delivery";
+    driver->stepMs(680);
+    EXPECT_TRUE(log.cells.empty()) << "still in flight";
+    EXPECT_FALSE(ChestHelper::canAddChest());
+    driver->stepMs(40);
+    ASSERT_EQ(log.cells.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(log.cells[k].awardId, awardId);
+        EXPECT_EQ(log.cells[k].isLast, k == 2) << k;
+    }
+    EXPECT_EQ(childrenNamed("award_flight"), 0u);
+    EXPECT_TRUE(panel.isRefreshView());
+    EXPECT_TRUE(panel.items().empty());
+    EXPECT_FALSE(panel.header()->title());
+    EXPECT_FALSE(panel.isAllComplete());
+    EXPECT_TRUE(FieldPanel::instance()->touchable());
+    EXPECT_TRUE(ChestHelper::canAddChest()) << "chests come only with the refresh view";
+    BuyForCoinsMiddleButton* refresh = panel.refreshButton();
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh, driver->find("refresh_button"));
+    EXPECT_EQ(refresh->textField()->text(), "Refresh");
+    EXPECT_EQ(refresh->priceField()->text(), "7");
+
+    ASSERT_TRUE(stepUntil([&] { return level->controller()->gameIsWait(); }));
+    // Coins bought in the device's store, as the game server credits them.
+    Connection::callMethod(Connection::CMD_PAYMENT_MOBILE_VERIFY, {{"quantity", 20}}, [](const json&) {});
+    ASSERT_TRUE(stepUntil([] { return Match3::user().coins() >= 20; }, 300));
+    const int coins = Match3::user().coins();
+    driver->tap(refresh);
+    ASSERT_TRUE(stepUntil([&] { return !panel.isRefreshView(); }, 300)) << AppLog::text();
+    EXPECT_EQ(Match3::user().coins(), coins - 7);
+    ASSERT_EQ(panel.items().size(), 1u);
+    const int id = panel.items()[0]->targetId();
+    EXPECT_TRUE(id == 1001 || id == 1004) << id << ": drawn from the later list";
+    EXPECT_EQ(panel.items()[0]->getCount(), 0);
+    EXPECT_FALSE(ChestHelper::canAddChest());
+    ASSERT_TRUE(panel.header()->title());
+    EXPECT_EQ(panel.header()->title()->text(),
+              Language::getString("perc_name_" + std::to_string(panel.currentAwardIdx() + 1)));
+}
+
+TEST_F(TaskPanelsTest, LeavingTheLevelDuringTheAwardsFlightStopsIt) {
+    boot();
+    platform::Juggler* global = platform::Juggler::global();
+    ASSERT_TRUE(global);
+    const size_t before = global->size();
+    auto record = packLevel(21);
+    (*record)["secondary_target_award"] = {100, 0, 0};
+    startLevel(record);
+    play();
+    AwardLog log;
+    log.listen();
+    LeftPanel::updateCounter(1003, 12);
+    MainGame::instance()->checkEndGame();
+    ASSERT_EQ(childrenNamed("award_flight"), 3u);
+    driver->stepMs(300);
+    view().switchScreen(MainView::SCREEN_LOBBY);
+    ASSERT_FALSE(MainGame::instance());
+    driver->stepMs(2000);
+    EXPECT_TRUE(log.cells.empty());
+    EXPECT_EQ(ChestHelper::secondaryTaskPanel(), nullptr);
+    EXPECT_EQ(global->size(), before);
+}
