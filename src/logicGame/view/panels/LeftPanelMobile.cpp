@@ -152,8 +152,8 @@ void LeftPanelMobile::layoutPortrait(float scale) {
 }
 
 void LeftPanelMobile::placeTasks() {
-    if (NencyTasksPanel* main = nency()) main->setPosition(_nencyArea.x, _nencyArea.y);
-    if (RichieTasksPanel* secondary = richie()) secondary->setPosition(_richieArea.x, _richieArea.y);
+    if (NencyTasksPanel* main = nency()) main->updateView(_nencyArea);
+    if (RichieTasksPanel* secondary = richie()) secondary->updateView(_richieArea);
 }
 
 void LeftPanelMobile::relocaleView() {

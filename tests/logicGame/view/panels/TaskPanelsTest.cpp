@@ -232,3 +232,21 @@ TEST_F(TaskPanelsTest, LeavingTheLevelDuringTheAwardsFlightStopsIt) {
     EXPECT_EQ(ChestHelper::secondaryTaskPanel(), nullptr);
     EXPECT_EQ(global->size(), before);
 }
+
+TEST_F(TaskPanelsTest, SnapshotsOfBothPanelsAndOfTheRefreshView) {
+    for (const auto& [w, h] : {std::pair{640, 960}, std::pair{960, 640}}) {
+        boot(w, h);
+        auto record = packLevel(21);
+        (*record)["target_type"] = {{1211, 5000}, {1001, 20}, {1002, 15}};
+        startLevel(record);
+        play();
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        EXPECT_TRUE(driver->snapshot((shots() / ("task_panels_" + size + ".png")).string()));
+        secondary().setRefreshView();
+        LeftPanel::instance()->updateView();
+        driver->stepFrames(2);
+        EXPECT_TRUE(driver->snapshot((shots() / ("task_panels_refresh_" + size + ".png")).string()));
+        TearDown();
+        SetUp();
+    }
+}
