@@ -91,8 +91,10 @@ class EventDispatcher {
     void clear() {
         for (auto& [k, list] : _state->byKey)
             for (auto& e : list) e.live = false;
-        _state->dirty = true;
-        if (_state->depth == 0) _state->byKey.clear();
+        if (_state->depth == 0)
+            _state->byKey.clear();
+        else
+            _state->clearAll = true;
     }
 
   private:
@@ -105,24 +107,37 @@ class EventDispatcher {
         std::unordered_map<Key, std::deque<Entry>> byKey;
         uint64_t nextId = 1;
         int depth = 0;
-        bool dirty = false;
+
+        // Keys whose lists lost a listener during the running dispatch, compacted when it ends.
+        std::vector<Key> dirtyKeys;
+        bool clearAll = false;
 
         void remove(const Key& key, uint64_t id) {
             auto it = byKey.find(key);
             if (it == byKey.end()) return;
             for (auto& e : it->second)
                 if (e.id == id) e.live = false;
-            dirty = true;
-            if (depth == 0) compact();
+            if (depth == 0)
+                compactList(it);
+            else
+                dirtyKeys.push_back(key);
         }
+        // Only the lists that lost a listener: a board's many piece records make a scan of every
+        // key per removal grow with the play.
         void compact() {
-            if (!dirty) return;
-            dirty = false;
-            for (auto it = byKey.begin(); it != byKey.end();) {
-                auto& list = it->second;
-                std::erase_if(list, [](const Entry& e) { return !e.live; });
-                it = list.empty() ? byKey.erase(it) : std::next(it);
+            if (clearAll) {
+                // Listeners added after the clear stay.
+                for (auto it = byKey.begin(); it != byKey.end();) compactList(it++);
+            } else {
+                for (const Key& key : dirtyKeys)
+                    if (auto it = byKey.find(key); it != byKey.end()) compactList(it);
             }
+            clearAll = false;
+            dirtyKeys.clear();
+        }
+        void compactList(typename std::unordered_map<Key, std::deque<Entry>>::iterator it) {
+            std::erase_if(it->second, [](const Entry& e) { return !e.live; });
+            if (it->second.empty()) byKey.erase(it);
         }
     };
     // Also when an error without a handler leaves the dispatch.

@@ -65,3 +65,36 @@ TEST(EventDispatcher, ListenerAddingManyListenersWhileRunningStaysValid) {
     EXPECT_EQ(calls, 100);
     self->reset();
 }
+
+TEST(EventDispatcher, RemovalsInAndOutOfDispatchLeaveTheOtherKeysAlone) {
+    EventDispatcher<int, int> d;
+    std::string seen;
+    std::vector<Subscription> subs;
+    for (int key = 0; key < 4; ++key)
+        subs.push_back(d.add(key, [&seen, key](int) { seen += std::to_string(key); }));
+    subs[1].reset();  // outside a dispatch
+    EXPECT_FALSE(d.hasListeners(1));
+    Subscription late;
+    auto dropper = d.add(0, [&](int) {
+        subs[2].reset();  // another key's list loses its listener mid-dispatch
+        d.dispatch(3, 0);
+    });
+    d.dispatch(0, 0);
+    EXPECT_EQ(seen, "03");
+    EXPECT_FALSE(d.hasListeners(2));
+    EXPECT_EQ(d.listenerCount(), 3u);
+    dropper.reset();
+    for (int key : {0, 1, 2, 3}) d.dispatch(key, 0);
+    EXPECT_EQ(seen, "0303");
+
+    // A clear in a dispatch drops everything but what is added after it.
+    auto clearer = d.add(3, [&](int) {
+        d.clear();
+        if (!late) late = d.add(5, [&](int) { seen += "L"; });
+    });
+    d.dispatch(3, 0);
+    EXPECT_EQ(d.listenerCount(), 1u);
+    d.dispatch(5, 0);
+    d.dispatch(0, 0);
+    EXPECT_EQ(seen, "03033L");
+}
