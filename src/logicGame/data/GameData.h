@@ -179,6 +179,8 @@ class GameData {
     // ---- Possible moves and reshuffle (GameDataMoves.cpp) ------------------------------------------
     // One possible move for the hint, runs preferred; empty when none exists.
     CellList getRandomPossibleCombination();
+    // The same into a list the caller keeps, so that the check after every turn allocates nothing.
+    void getRandomPossibleCombination(CellList& out);
     // Every possible move; each bomb pair is found from both of its cells.
     PossibleCombinations getPossibleCombinations();
     // The reshuffle of a board without a move: every plain piece gets a new colour, and three of one
@@ -395,14 +397,19 @@ class GameData {
         return static_cast<size_t>((i + MOVE_BORDER) * moveStride() + (j + MOVE_BORDER));
     }
     void fillMoveKeys();
-    // The searches below read the keys of the scan that calls them.
-    CellList getCombination(int i1, int j1, int i2, int j2);
-    CellList getBombCombination(int i1, int j1, int i2, int j2);
-    CellList getPrizmaCombination(int i1, int j1, int i2, int j2);
+    // A possible move of two or three cells.
+    struct FoundMove {
+        std::array<CellData*, 3> cells{};
+        uint8_t size = 0;
+    };
+    // Every possible move into the lists below, in the order getPossibleCombinations gives them.
+    void findPossibleMoves();
+    // The run search reads the keys of the scan that calls it.
+    FoundMove getCombination(int i1, int j1, int i2, int j2);
     // The 5 x 5 window around (i, j) after the swap: bit r * 5 + c is set when the position
     // (i - 2 + r, j - 2 + c) counts for the run.
     using RunWindow = uint32_t;
-    CellList findCombinationFrom(RunWindow window, int i, int j, int i2, int j2);
+    FoundMove findCombinationFrom(RunWindow window, int i, int j, int i2, int j2);
     // The reshuffle's collected cells, with the index of each by cell number (-1 for none).
     struct RemixCells {
         std::vector<StaticData::CellIJ> cells;
@@ -484,8 +491,11 @@ class GameData {
     std::vector<int> _takeableIds;
     // Run scans: what each board position is to them, filled at the start of every scan.
     std::vector<uint8_t> _runKeys;
-    // Possible-move scans: MoveKey bytes over the board and a border of MOVE_BORDER.
+    // Possible-move scans: MoveKey bytes over the board and a border of MOVE_BORDER; whether three
+    // of a colour already stand in a line by those keys; the moves found, kept between scans.
     std::vector<uint8_t> _moveKeys;
+    bool _lineStanding = false;
+    std::vector<FoundMove> _runMoves, _bombPairs, _prismMoves;
 
     LogicDispatcher _logicEvents;
     FieldDispatcher _fieldEvents;

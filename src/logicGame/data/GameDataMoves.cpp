@@ -86,11 +86,22 @@ void GameData::fillMoveKeys() {
             _moveKeys[moveIndex(i, j)] = key;
         }
     }
+    _lineStanding = false;
+    for (int i = 0; i < _rows && !_lineStanding; ++i)
+        for (int j = 0; j < _cols && !_lineStanding; ++j) {
+            const uint8_t c = _moveKeys[moveIndex(i, j)] & MK_COLOUR;
+            auto same = [&](int di, int dj) {
+                return (_moveKeys[moveIndex(i + di, j + dj)] & MK_COLOUR) == c;
+            };
+            _lineStanding = c && ((same(0, 1) && same(0, 2)) || (same(1, 0) && same(2, 0)));
+        }
 }
 
-GameData::PossibleCombinations GameData::getPossibleCombinations() {
-    PossibleCombinations all;
-    if (_rows <= 0 || _cols <= 0) return all;
+void GameData::findPossibleMoves() {
+    _runMoves.clear();
+    _bombPairs.clear();
+    _prismMoves.clear();
+    if (_rows <= 0 || _cols <= 0) return;
     fillMoveKeys();
     for (int i = 0; i < _rows; ++i) {
         for (int j = 0; j < _cols; ++j) {
@@ -102,31 +113,45 @@ GameData::PossibleCombinations GameData::getPossibleCombinations() {
                 // The keys tell at once which of the three searches can answer.
                 const uint8_t other = _moveKeys[moveIndex(i2, j2)];
                 if (key & other & MK_MOVER)
-                    if (CellList run = getCombination(i, j, i2, j2); !run.empty())
-                        all.runMoves.push_back(std::move(run));
-                if (key & other & MK_BOMB)
-                    if (CellList pair = getBombCombination(i, j, i2, j2); !pair.empty())
-                        all.bombPairs.push_back(std::move(pair));
+                    if (const FoundMove run = getCombination(i, j, i2, j2); run.size)
+                        _runMoves.push_back(run);
+                if (key & other & MK_BOMB) _bombPairs.push_back({{getCell(i, j), getCell(i2, j2)}, 2});
                 if ((key & MK_PRISM) && (other & MK_PRISM_PARTNER))
-                    if (CellList prism = getPrizmaCombination(i, j, i2, j2); !prism.empty())
-                        all.prismMoves.push_back(std::move(prism));
+                    _prismMoves.push_back({{getCell(i, j), getCell(i2, j2)}, 2});
             }
         }
     }
-    return all;
+}
+
+GameData::PossibleCombinations GameData::getPossibleCombinations() {
+    findPossibleMoves();
+    auto lists = [](const std::vector<FoundMove>& found) {
+        std::vector<CellList> out;
+        for (const FoundMove& m : found) out.emplace_back(m.cells.begin(), m.cells.begin() + m.size);
+        return out;
+    };
+    return {lists(_runMoves), lists(_bombPairs), lists(_prismMoves)};
 }
 
 GameData::CellList GameData::getRandomPossibleCombination() {
-    PossibleCombinations all = getPossibleCombinations();
-    for (std::vector<CellList>* moves : {&all.runMoves, &all.bombPairs, &all.prismMoves}) {
-        if (moves->empty()) continue;
-        const int n = static_cast<int>(moves->size());
-        return std::move((*moves)[static_cast<size_t>(platform::Random::nextInt(n))]);
-    }
-    return {};
+    CellList out;
+    getRandomPossibleCombination(out);
+    return out;
 }
 
-GameData::CellList GameData::getCombination(int i1, int j1, int i2, int j2) {
+void GameData::getRandomPossibleCombination(CellList& out) {
+    out.clear();
+    findPossibleMoves();
+    for (const std::vector<FoundMove>* moves : {&_runMoves, &_bombPairs, &_prismMoves}) {
+        if (moves->empty()) continue;
+        const int n = static_cast<int>(moves->size());
+        const FoundMove& m = (*moves)[static_cast<size_t>(platform::Random::nextInt(n))];
+        out.assign(m.cells.begin(), m.cells.begin() + m.size);
+        return;
+    }
+}
+
+GameData::FoundMove GameData::getCombination(int i1, int j1, int i2, int j2) {
     // Every position within two of the board has a key, so the neighbour (i2, j2) has one too.
     const size_t p1 = moveIndex(i1, j1);
     const size_t p2 = moveIndex(i2, j2);
@@ -135,6 +160,19 @@ GameData::CellList GameData::getCombination(int i1, int j1, int i2, int j2) {
     // After the swap the first cell holds the second's piece, whose colour is the reference.
     const uint8_t ref = _moveKeys[p2] & MK_COLOUR;
     if (!ref) return {};
+    if (!_lineStanding) {
+        // With no line standing, a line after the swap is one through the first cell: most swaps
+        // are told apart by its four nearest neighbours on each axis, before the window is built.
+        if ((_moveKeys[p1] & MK_COLOUR) == ref) return {};
+        auto same = [&](int di, int dj) {
+            const int i = i1 + di, j = j1 + dj;
+            return !(i == i2 && j == j2) && (_moveKeys[moveIndex(i, j)] & MK_COLOUR) == ref;
+        };
+        const bool left = same(0, -1), right = same(0, 1), up = same(-1, 0), down = same(1, 0);
+        const bool row = (left && (right || same(0, -2))) || (right && same(0, 2));
+        const bool column = (up && (down || same(-2, 0))) || (down && same(2, 0));
+        if (!row && !column) return {};
+    }
     const int stride = moveStride();
     const uint8_t* corner = &_moveKeys[p1 - static_cast<size_t>(2 * stride + 2)];
     static_assert(MK_COLOUR == KEY_COLOUR);
@@ -149,7 +187,7 @@ GameData::CellList GameData::getCombination(int i1, int j1, int i2, int j2) {
     return findCombinationFrom(window, i1, j1, i2, j2);
 }
 
-GameData::CellList GameData::findCombinationFrom(RunWindow window, int i, int j, int i2, int j2) {
+GameData::FoundMove GameData::findCombinationFrom(RunWindow window, int i, int j, int i2, int j2) {
     // Each line of the window is searched on its own, rows first, each from the left, then the
     // columns from the left, each from the top; the first three counting positions in a line win.
     int start = -1;
@@ -164,27 +202,15 @@ GameData::CellList GameData::findCombinationFrom(RunWindow window, int i, int j,
     }
     if (start < 0) return {};
 
-    CellList run;
-    run.reserve(3);
-    for (int k = 0; k < 3; ++k) {
-        const int bit = start + k * step;
+    FoundMove run{{}, 3};
+    for (size_t k = 0; k < 3; ++k) {
+        const int bit = start + static_cast<int>(k) * step;
         const int r = i - 2 + bit / SIDE;
         const int c = j - 2 + bit % SIDE;
         // The moving piece arrives at (i, j) from (i2, j2); the hint names the cell it leaves.
-        run.push_back(r == i && c == j ? getCell(i2, j2) : getCell(r, c));
+        run.cells[k] = r == i && c == j ? getCell(i2, j2) : getCell(r, c);
     }
     return run;
-}
-
-GameData::CellList GameData::getBombCombination(int i1, int j1, int i2, int j2) {
-    if (!(_moveKeys[moveIndex(i1, j1)] & MK_BOMB) || !(_moveKeys[moveIndex(i2, j2)] & MK_BOMB)) return {};
-    return {getCell(i1, j1), getCell(i2, j2)};
-}
-
-GameData::CellList GameData::getPrizmaCombination(int i1, int j1, int i2, int j2) {
-    if (!(_moveKeys[moveIndex(i1, j1)] & MK_PRISM) || !(_moveKeys[moveIndex(i2, j2)] & MK_PRISM_PARTNER))
-        return {};
-    return {getCell(i1, j1), getCell(i2, j2)};
 }
 
 // ---- Reshuffle ------------------------------------------------------------------------------------

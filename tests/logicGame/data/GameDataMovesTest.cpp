@@ -85,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         MovesCase{"PrismBesideAChest", "50 61 3\n4 5 6", "", "", "0 3 | 0 1"},
         MovesCase{"PrismNotBesideTrolleyOrSandstone", "50 201\n202 6", "", "", ""},
         MovesCase{"PrismBesideAStrip", "50 12\n3 4", "", "", "0 2 | 0 1"},
-        MovesCase{"EmptyCellsAndHolesHoldNoMove", "1 . 1 1\n2 # 4 6", "", "", ""}),
+        MovesCase{"EmptyCellsAndHolesHoldNoMove", "1 . 1 1\n2 # 4 6", "", "", ""},
+        // A line already standing (a reshuffle may leave one) is found by every swap whose window
+        // holds it in the swap's colour, even a swap of two pieces of one colour.
+        MovesCase{"ALineStandingCounts", "2 2 2 5\n1 3 1 4", "1 1 2 | 0 2 2 | 0 0 2 | 0 1 1", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameDataMoves, TheHintPrefersARunToABombPair) {
