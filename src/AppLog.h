@@ -25,9 +25,15 @@ class AppLog {
     // after the first NEW_LOG marker up to the next one or the end. Any failure leaves it empty.
     static void init();
 
+    // Whether lines are kept. A run that wants none (a headless play that drops its lines after
+    // every turn) turns this off, and tr() then builds no line at all.
+    static void setKeeping(bool on) { _keeping = on; }
+    static bool keeping() { return _keeping; }
+
     // One line: each value in its text form followed by a blank, then a line break.
     template <class... Args>
     static void tr(const Args&... args) {
+        if (!_keeping) return;
         std::string line;
         ((line += platform::toText(args), line += ' '), ...);
         line += '\n';
@@ -63,6 +69,7 @@ class AppLog {
 
   private:
     static void append(const std::string& line);
+    static inline bool _keeping = true;
     static inline std::string _log;
     static inline std::string _previousSessionLog;
     static inline std::vector<std::string> _secrets;

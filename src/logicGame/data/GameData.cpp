@@ -320,8 +320,9 @@ bool GameData::changePlace(int cellNumber1, int cellNumber2) {
     _countCombo = 0;
     const int i1 = cell1->coordI(), j1 = cell1->coordJ();
     const int i2 = cell2->coordI(), j2 = cell2->coordJ();
-    AppLog::tr("[GameData] changePlace :: coords = " + cellText(i1, j1), cellText(i2, j2),
-               "types =", mapCode(i1, j1), mapCode(i2, j2));
+    if (AppLog::keeping())
+        AppLog::tr("[GameData] changePlace :: coords = " + cellText(i1, j1), cellText(i2, j2),
+                   "types =", mapCode(i1, j1), mapCode(i2, j2));
 
     if (!isChangePlace(i1, j1, i2, j2)) {
         piece1->back();

@@ -229,7 +229,7 @@ void GameData::putAddCell(int i, int j, int code, bool forceNew) {
     putSpeck(slot, *cell);
     s->type = code;
     s->canTake = false;
-    AppLog::tr("GD : putAddCell  : specksVector[" + std::to_string(slot) + "] ", code);
+    if (AppLog::keeping()) AppLog::tr("GD : putAddCell  : specksVector[" + std::to_string(slot) + "] ", code);
     s->putOn(i, j);
 }
 

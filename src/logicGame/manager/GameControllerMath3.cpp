@@ -1,6 +1,7 @@
 #include "logicGame/manager/GameControllerMath3.h"
 
 #include <array>
+#include <utility>
 
 #include "AppLog.h"
 #include "logicGame/data/GameData.h"
@@ -54,10 +55,13 @@ void GameControllerMath3::setStateAfterTime(int state, int delayMs, int arg1, in
     if (_destroyed) return;
     _interval.cancel();
     _intervalState = state;
-    _interval = platform::Clocks::runtime().afterMs(delayMs, _life.guard([this, state, arg1, arg2] {
-        _intervalState = -1;
-        setState(state, arg1, arg2);
-    }));
+    _intervalArgs = {arg1, arg2};
+    // The call carries only the controller, small enough for the clock to keep without allocating;
+    // destroy() cancels it.
+    _interval = platform::Clocks::runtime().afterMs(delayMs, [this] {
+        const int next = std::exchange(_intervalState, -1);
+        setState(next, _intervalArgs[0], _intervalArgs[1]);
+    });
 }
 
 void GameControllerMath3::setState(int state, int arg1, int arg2) {
@@ -202,12 +206,13 @@ void GameControllerMath3::onFullDownComplete() {
 
 void GameControllerMath3::checkPossibleMove() {
     GameData& model = *_modelDataGame;
-    GameData::CellList cells = model.getRandomPossibleCombination();
+    GameData::CellList& cells = _possibleMove;
+    model.getRandomPossibleCombination(cells);
     if (cells.empty()) {
         AppLog::tr("[GameControllerMath3] Oops, no possible combination! Try remix!");
         _levelScreen->playEffect("AlmazPerevorot");
         model.remix();
-        cells = model.getRandomPossibleCombination();
+        model.getRandomPossibleCombination(cells);
     }
     if (cells.empty()) {
         AppLog::tr("[GameControllerMath3] It is The END!");

@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "platform/core/Calls.h"
 #include "platform/core/EventDispatcher.h"
 
+class CellData;
 class GameData;
 class IFieldView;
 class ILevelScreen;
@@ -104,6 +106,9 @@ class GameControllerMath3 {
 
     platform::CallHandle _interval;  // the pending transition
     int _intervalState = -1;         // and the state it enters
+    std::array<int, 2> _intervalArgs{-1, -1};
+    // The possible move of the last check, kept for its buffer.
+    std::vector<CellData*> _possibleMove;
     platform::CallHandle _noMovesLoss;
     std::vector<platform::Subscription> _listeners;
     platform::LifeToken _life;

@@ -1,5 +1,6 @@
 #include "platform/core/Calls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -37,6 +38,56 @@ struct CallState {
     std::function<void()> fn;
 };
 
+// Freed call records, reused by the next calls: a board's turn schedules several, and a settled
+// turn should allocate nothing. A record comes back when its last handle lets go, also after its
+// queue is gone: the pool lives as long as any record of it.
+struct CallPool {
+    std::vector<void*> spare;
+    size_t blockSize = 0;
+    CallPool() = default;
+    CallPool(const CallPool&) = delete;
+    CallPool& operator=(const CallPool&) = delete;
+    ~CallPool() {
+        for (void* p : spare) ::operator delete(p);
+    }
+};
+
+namespace {
+
+// Serves the one block a shared record needs (its control block and the record) from the pool.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    std::shared_ptr<CallPool> pool;
+
+    explicit PoolAllocator(std::shared_ptr<CallPool> p) : pool(std::move(p)) {}
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& other) : pool(other.pool) {}
+
+    T* allocate(size_t n) {
+        if (n == 1 && pool->blockSize == sizeof(T) && !pool->spare.empty()) {
+            void* p = pool->spare.back();
+            pool->spare.pop_back();
+            return static_cast<T*>(p);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) {
+        if (n == 1 && (pool->blockSize == 0 || pool->blockSize == sizeof(T))) {
+            pool->blockSize = sizeof(T);
+            pool->spare.push_back(p);
+            return;
+        }
+        ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const PoolAllocator<U>& other) const {
+        return pool == other.pool;
+    }
+};
+
+}  // namespace
+
 void CallHandle::cancel() {
     if (_state) {
         _state->cancelled = true;
@@ -54,24 +105,26 @@ size_t CallQueue::liveCount() const {
     return n;
 }
 
-bool CallQueue::Order::operator()(const std::shared_ptr<CallState>& a,
+bool CallQueue::Later::operator()(const std::shared_ptr<CallState>& a,
                                   const std::shared_ptr<CallState>& b) const {
-    return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+    return a->due != b->due ? a->due > b->due : a->seq > b->seq;
 }
+
+CallQueue::CallQueue() : _pool(std::make_shared<CallPool>()) {}
 
 CallQueue::~CallQueue() {
     clear();
 }
 
 CallHandle CallQueue::schedule(int64_t due, int64_t interval, int repeats, std::function<void()> fn) {
-    auto s = std::make_shared<CallState>();
+    auto s = std::allocate_shared<CallState>(PoolAllocator<CallState>(_pool));
     s->due = due;
     s->seq = _seq++;
     s->interval = interval;
     s->repeatsLeft = repeats;
     s->fn = std::move(fn);
     s->queued = true;
-    _queue.insert(s);
+    push(s);
     return CallHandle(s);
 }
 
@@ -113,10 +166,8 @@ void CallQueue::advanceMicros(int64_t micros) {
         ~End() { slot = saved; }
     } end{_advanceEnd, std::exchange(_advanceEnd, target)};
     while (!_queue.empty()) {
-        auto it = _queue.begin();
-        std::shared_ptr<CallState> s = *it;
-        if (s->due > target) break;
-        _queue.erase(it);
+        if (_queue.front()->due > target) break;
+        std::shared_ptr<CallState> s = pop();
         s->queued = false;
         if (s->cancelled) continue;
         _now = s->due;
@@ -127,7 +178,7 @@ void CallQueue::advanceMicros(int64_t micros) {
                 s->due = later(s->due, s->interval);
                 s->seq = _seq++;
                 s->queued = true;
-                _queue.insert(s);
+                push(s);
             }
             auto fn = s->fn;  // the call may cancel its own handle
             if (fn) UncaughtErrors::run(fn);
@@ -141,15 +192,28 @@ void CallQueue::advanceMicros(int64_t micros) {
     _now = target;
 }
 
+void CallQueue::push(std::shared_ptr<CallState> s) {
+    _queue.push_back(std::move(s));
+    std::push_heap(_queue.begin(), _queue.end(), Later{});
+}
+
+std::shared_ptr<CallState> CallQueue::pop() {
+    std::pop_heap(_queue.begin(), _queue.end(), Later{});
+    std::shared_ptr<CallState> s = std::move(_queue.back());
+    _queue.pop_back();
+    return s;
+}
+
 int64_t CallQueue::microsToNext() const {
+    const CallState* next = nullptr;
     for (const auto& s : _queue)
-        if (!s->cancelled) return std::max<int64_t>(0, s->due - _now);
-    return -1;
+        if (!s->cancelled && (!next || s->due < next->due)) next = s.get();
+    return next ? std::max<int64_t>(0, next->due - _now) : -1;
 }
 
 void CallQueue::clear() {
-    std::vector<std::shared_ptr<CallState>> all(_queue.begin(), _queue.end());
-    _queue.clear();
+    std::vector<std::shared_ptr<CallState>> all;
+    all.swap(_queue);
     for (auto& s : all) {
         s->queued = false;
         s->cancelled = true;

@@ -2,11 +2,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
+#include <vector>
 
 namespace platform {
 
 struct CallState;
+struct CallPool;
 
 // A handle to a scheduled call. Copies refer to the same call; an empty handle refers to none.
 class CallHandle {
@@ -36,7 +37,7 @@ class DelayedCalls {
 // the end of that range never falls due.
 class CallQueue : public DelayedCalls {
   public:
-    CallQueue() = default;
+    CallQueue();
     ~CallQueue() override;
     CallQueue(const CallQueue&) = delete;
     CallQueue& operator=(const CallQueue&) = delete;
@@ -65,15 +66,19 @@ class CallQueue : public DelayedCalls {
     void clear();
 
   private:
-    struct Order {
+    // Puts the earliest call (then the first made) on top of the heap.
+    struct Later {
         bool operator()(const std::shared_ptr<CallState>& a, const std::shared_ptr<CallState>& b) const;
     };
     CallHandle schedule(int64_t due, int64_t interval, int repeats, std::function<void()> fn);
+    void push(std::shared_ptr<CallState> s);
+    std::shared_ptr<CallState> pop();
 
     int64_t _now = 0;
     int64_t _advanceEnd = -1;  // the target of the running advance, -1 outside one
     uint64_t _seq = 0;
-    std::set<std::shared_ptr<CallState>, Order> _queue;
+    std::vector<std::shared_ptr<CallState>> _queue;  // a heap by Later
+    std::shared_ptr<CallPool> _pool;
 };
 
 // The clocks the game's code reaches without being handed one:
