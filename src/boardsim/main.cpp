@@ -2,6 +2,7 @@
 //
 //   board-sim --levels FILE --level ID --seed N --turns T [--bot random|first] [--swaps A:B,...]
 //             [--bench]
+//   board-sim --help | --legend
 //
 // The transcript (JSON on standard output) lists per turn the swap, whether the board took it, the
 // score, the moves (or seconds) left, the targets and the board's codes, and at the end the result.
@@ -11,7 +12,7 @@
 // with a message on standard error and exit status 2, and so does a levels file that is no
 // regular file or is larger than 64 MB. --swaps names the first swaps by the cell
 // numbers of their two cells (the first is the one the player drags from); the bot plays on after
-// them, and --turns may then be left out to play just those.
+// them, and --turns may then be left out to play just those. --legend explains the transcript.
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -38,9 +39,74 @@ constexpr int BAD_INPUT = 2;
 constexpr uintmax_t MAX_LEVELS_FILE_BYTES = uintmax_t{64} << 20;
 constexpr const char* USAGE =
     "usage: board-sim --levels FILE --level ID --seed N --turns T [--bot random|first] "
-    "[--swaps A:B,...] [--bench]\n";
+    "[--swaps A:B,...] [--bench]\n"
+    "       board-sim --help | --legend\n";
+
+constexpr const char* HELP =
+    "Plays one level of a level file without a screen and prints a JSON transcript: the start board,\n"
+    "one line per turn and the result. The same arguments give the same transcript, byte for byte.\n"
+    "\n"
+    "  --levels FILE       the level file (a JSON list of level records)\n"
+    "  --level ID          the id of the level to play\n"
+    "  --seed N            the seed of every random draw of the play\n"
+    "  --turns T           play at most T swaps (the level may end sooner)\n"
+    "  --bot random|first  the hinted move drawn at random (the default), or the first possible move\n"
+    "  --swaps A:B,...     play these swaps first, by the cell numbers (row * columns + column) of the\n"
+    "                      cell dragged from and the cell dragged to; without --turns just these\n"
+    "  --bench             play the level again and again (seeds N, N + 1, ...) for about a second and\n"
+    "                      print the accepted swaps per second instead\n"
+    "  --legend            explain the transcript's fields and codes\n"
+    "  --help              this text\n"
+    "\n"
+    "Bad arguments, an unreadable level file or an unknown level end with a message and status 2.\n";
+
+constexpr const char* LEGEND =
+    "Transcript\n"
+    "  level, seed, bot    the arguments of the play\n"
+    "  start               the board's codes before the first swap, one list per row\n"
+    "  turns               one record per swap:\n"
+    "    turn              1, 2, ...\n"
+    "    swap              [from, to]: the cell numbers (row * columns + column) of the two cells\n"
+    "    accepted          whether the board took the swap (a refused swap takes its turn too)\n"
+    "    refused           with a swap that names a cell off the board, or two cells that are no\n"
+    "                      neighbours: why it could be no move\n"
+    "    score             the score after the turn\n"
+    "    moves             the moves left; on a timed level the seconds left\n"
+    "    targets           one [count, need] pair per main target, in the order of the level's\n"
+    "                      target_type list; the count stops at the need\n"
+    "    targets_met       how many of those pairs reached their need\n"
+    "    board             the board's codes after the turn\n"
+    "  result              status, score, stars (0 to 3), turns played, accepted_swaps, and chest_wins\n"
+    "                      (the prizes of the chests opened on a won level)\n"
+    "\n"
+    "Board codes\n"
+    "  -2  outside the board            -1  a cell without a piece\n"
+    "   0  a cell that has had no place for a piece\n"
+    "  otherwise a piece: its kind plus its colour\n"
+    "    colour  1 orange, 2 violet, 3 blue, 4 green, 5 white, 6 red\n"
+    "    kind    0 plain, 10 vertical strip, 20 horizontal strip, 30 bomb, 40 dynamite, 60 chest,\n"
+    "            70 barrel, 80 gem, 90 plastic box; combined blasts 100 two strips, 110 two bombs,\n"
+    "            120 strip and bomb, 130 prism and strip, 140 prism and bomb\n"
+    "    without a colour  50 prism, 150 two prisms, 201 trolley, 202 sandstone\n"
+    "\n"
+    "Targets (by the id in the level's target_type)\n"
+    "  1211 score           the score\n"
+    "  1221 stars           the stars\n"
+    "  1000 + piece code    pieces of that code removed (1001 orange ... 1006 red, 1061 chests,\n"
+    "                       1071 barrels, 1081 gems, 1091 plastic boxes, 1201 trolleys, 1202 sandstone)\n"
+    "  10 tiles, 11 iron tiles, 100 earth, 101 gold, 102 platinum, 103 to 107 column parts,\n"
+    "  108 staples, 109 ice, 110 oil   layers of that code broken\n"
+    "\n"
+    "Result status\n"
+    "  win             every main target met with at least one star\n"
+    "  loose_no_moves  the moves (or seconds) ran out first\n"
+    "  loose_bad_move  a barrel's fuse burnt down\n"
+    "  loose_exit      the board had no possible move left, even after a reshuffle\n"
+    "  unfinished      the turns ran out before the level was decided\n"
+    "  stalled         the play stopped with nothing left to wait for\n";
 
 struct Args {
+    const char* print = nullptr;  // --help or --legend: the text to print
     std::string levels;
     std::optional<int> level;
     std::optional<uint64_t> seed;
@@ -90,6 +156,10 @@ std::string parse(int argc, char** argv, Args& args) {
         if (a == "--bench") {
             args.bench = true;
             continue;
+        }
+        if (a == "--help" || a == "-h" || a == "--legend") {
+            args.print = a == "--legend" ? LEGEND : HELP;
+            return "";
         }
         if (k + 1 >= argc) return std::string(a) + " needs a value";
         const std::string_view v = argv[++k];
@@ -196,6 +266,10 @@ int bench(const Args& args, const nlohmann::json& record) {
 int main(int argc, char** argv) {
     Args args;
     if (const std::string error = parse(argc, argv, args); !error.empty()) return fail(error);
+    if (args.print) {
+        std::cout << (args.print == HELP ? USAGE : "") << args.print;
+        return 0;
+    }
     std::shared_ptr<nlohmann::json> record;
     if (const std::string error = findLevel(args, record); !error.empty()) return fail(error);
 

@@ -137,6 +137,31 @@ TEST(BoardSimTool, GivenSwapsArePlayedFirstAsThePlayLibraryPlaysThem) {
     EXPECT_EQ(one.out, play.transcriptText());
 }
 
+TEST(BoardSimTool, HelpAndLegendPrintTheirTextAndExitWith0) {
+    const ToolRun help = tool("--help");
+    EXPECT_EQ(help.status, 0) << help.out;
+    EXPECT_THAT(help.out, HasSubstr("usage: board-sim --levels FILE"));
+    EXPECT_THAT(help.out, HasSubstr("--legend"));
+    EXPECT_EQ(tool("--levels " + kLevels + " --help").status, 0) << "wherever it stands";
+    const ToolRun legend = tool("--legend");
+    EXPECT_EQ(legend.status, 0) << legend.out;
+    for (const char* part : {"Board codes", "1211 score", "loose_bad_move", "seconds left", "[count, need]"})
+        EXPECT_THAT(legend.out, HasSubstr(part));
+}
+
+// A scripted swap that cannot be a move still takes its turn, and the transcript says why.
+TEST(BoardSimTool, ASwapOffTheBoardIsRefusedWithItsReason) {
+    const ToolRun r = tool("--levels " + kLevels + " --level 2 --seed 3 --swaps 80:81,0:40,0:1 --turns 3");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json turns = nlohmann::json::parse(r.out)["turns"];
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_FALSE(turns[0]["accepted"]);
+    EXPECT_EQ(turns[0]["refused"], "cell 81 is off the board (cells 0 to 80)");
+    EXPECT_FALSE(turns[1]["accepted"]);
+    EXPECT_EQ(turns[1]["refused"], "cells 0 and 40 are no neighbours");
+    EXPECT_FALSE(turns[2].contains("refused")) << "a swap of neighbours is the board's to judge";
+}
+
 TEST(BoardSimTool, BenchPrintsAcceptedSwapsPerSecond) {
     const ToolRun r = tool("--levels " + kLevels + " --level 2 --seed 1 --turns 30 --bench");
     ASSERT_EQ(r.status, 0) << r.out;

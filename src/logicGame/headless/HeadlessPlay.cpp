@@ -38,7 +38,10 @@ HeadlessPlay::HeadlessPlay(std::shared_ptr<nlohmann::json> record, uint64_t seed
       _random(std::make_shared<platform::SeededRandom>(seed)),
       _record(std::move(record)),
       _previousRuntime(&platform::Clocks::runtime()),
-      _previousGlobal(&platform::Clocks::global()) {
+      _previousGlobal(&platform::Clocks::global()),
+      _logWasKept(AppLog::keeping()) {
+    // Lines dropped after every turn need not be built at all.
+    if (!_options.keepLog) AppLog::setKeeping(false);
     platform::Clocks::setRuntime(&_clock);
     platform::Clocks::setGlobal(&_clock);
     LevelInfoData::Loaded loaded = LevelInfoData::load(_record, 0);
@@ -65,6 +68,7 @@ HeadlessPlay::~HeadlessPlay() {
     _clock.clear();
     platform::Clocks::setRuntime(_previousRuntime);
     platform::Clocks::setGlobal(_previousGlobal);
+    AppLog::setKeeping(_logWasKept);
 }
 
 // ---- Playing ------------------------------------------------------------------------------------
@@ -132,6 +136,7 @@ bool HeadlessPlay::step(const AfterTurn& afterTurn) {
     _view->requestSwap(swap->cell1, swap->cell2);
     settle();
     _turns.push_back(snapshot(static_cast<int>(_turns.size()) + 1, *swap, acceptedSwaps() != before));
+    _turns.back().refusal = refusalOf(*swap);
     if (afterTurn) afterTurn(*this, _turns.back());
     if (!_options.keepLog) AppLog::clear();
     return !over();
@@ -175,10 +180,10 @@ std::optional<HeadlessPlay::Swap> HeadlessPlay::pickSwap() {
     if (_options.bot == Bot::Random) {
         // The hint is one possible move drawn at random, runs first, by the controller's check at
         // the end of the turn: the random player takes it.
-        GameData::CellList hinted;
+        _hinted.clear();
         for (const int n : _view->hint())
-            if (CellData* c = _model->getCellByNumber(n)) hinted.push_back(c);
-        if (const std::optional<Swap> s = swapOf(hinted)) return s;
+            if (CellData* c = _model->getCellByNumber(n)) _hinted.push_back(c);
+        if (const std::optional<Swap> s = swapOf(_hinted)) return s;
     }
     // The first possible move in the model's order: runs, pairs, prisms.
     const GameData::PossibleCombinations all = _model->getPossibleCombinations();
@@ -200,6 +205,18 @@ HeadlessPlay::Turn HeadlessPlay::snapshot(int number, Swap swap, bool accepted) 
         t.targets.emplace_back(_screen->targetCount(target), target.need);
     if (_options.recordBoards) t.codes = codes();
     return t;
+}
+
+std::string HeadlessPlay::refusalOf(Swap swap) const {
+    const int cells = _model->rows() * _model->cols();
+    for (const int n : {swap.cell1, swap.cell2})
+        if (n < 0 || n >= cells)
+            return "cell " + std::to_string(n) + " is off the board (cells 0 to " +
+                   std::to_string(cells - 1) + ")";
+    if (!neighbours(*_model->getCellByNumber(swap.cell1), *_model->getCellByNumber(swap.cell2)))
+        return "cells " + std::to_string(swap.cell1) + " and " + std::to_string(swap.cell2) +
+               " are no neighbours";
+    return "";
 }
 
 std::vector<std::vector<int>> HeadlessPlay::codes() const {
@@ -240,8 +257,11 @@ nlohmann::json turnJson(const HeadlessPlay::Turn& t) {
         targets.push_back({count, need});
         met += count >= need ? 1 : 0;
     }
-    return {{"turn", t.number}, {"swap", {t.cell1, t.cell2}}, {"accepted", t.accepted}, {"score", t.score},
-            {"moves", t.moves}, {"targets", targets},         {"targets_met", met},     {"board", t.codes}};
+    nlohmann::json out = {
+        {"turn", t.number}, {"swap", {t.cell1, t.cell2}}, {"accepted", t.accepted}, {"score", t.score},
+        {"moves", t.moves}, {"targets", targets},         {"targets_met", met},     {"board", t.codes}};
+    if (!t.refusal.empty()) out["refused"] = t.refusal;
+    return out;
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ class HeadlessPlay {
         int moves = 0;
         std::vector<std::pair<int, int>> targets;  // per main target: count shown, need
         std::vector<std::vector<int>> codes;       // the code map of the board
+        // Why the board could not take a swap it was never offered: cells off the board or apart.
+        std::string refusal;
     };
 
     // A record that cannot be set up gives a play that is not ok(), with the reason in error().
@@ -102,6 +104,8 @@ class HeadlessPlay {
     // Runs the clock for this long, or until the level is decided.
     void runFor(int64_t micros);
     Turn snapshot(int number, Swap swap, bool accepted) const;
+    // Why the swap cannot be a move on this board, or "".
+    std::string refusalOf(Swap swap) const;
     std::vector<std::vector<int>> codes() const;
 
     Options _options;
@@ -123,4 +127,6 @@ class HeadlessPlay {
     std::vector<std::vector<int>> _startCodes;
     std::vector<Turn> _turns;
     size_t _scripted = 0;  // the scripted swaps played so far
+    bool _logWasKept;
+    std::vector<CellData*> _hinted;  // the hinted move's cells, kept for the buffer
 };
