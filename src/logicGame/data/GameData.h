@@ -404,6 +404,9 @@ class GameData {
     };
     // Every possible move into the lists below, in the order getPossibleCombinations gives them.
     void findPossibleMoves();
+    // Whether the swap of (i, j) with its neighbour in listSmallIndex[direction] may complete a line;
+    // false only when the window search would find none.
+    bool mayLineUp(int i, int j, size_t direction, uint8_t key, uint8_t other) const;
     // The run search reads the keys of the scan that calls it.
     FoundMove getCombination(int i1, int j1, int i2, int j2);
     // The 5 x 5 window around (i, j) after the swap: bit r * 5 + c is set when the position
@@ -495,6 +498,7 @@ class GameData {
     // of a colour already stand in a line by those keys; the moves found, kept between scans.
     std::vector<uint8_t> _moveKeys;
     bool _lineStanding = false;
+    std::vector<std::array<uint16_t, 4>> _lineColours;  // by cell, read by mayLineUp
     std::vector<FoundMove> _runMoves, _bombPairs, _prismMoves;
 
     LogicDispatcher _logicEvents;

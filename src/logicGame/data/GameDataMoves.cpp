@@ -95,6 +95,24 @@ void GameData::fillMoveKeys() {
             };
             _lineStanding = c && ((same(0, 1) && same(0, 2)) || (same(1, 0) && same(2, 0)));
         }
+    if (_lineStanding) return;
+    // Per position and partner direction, the colours that would complete a line through the
+    // position without the partner's place: the pairs of like neighbours on its row and column.
+    _lineColours.resize(static_cast<size_t>(_rows * _cols));
+    for (int i = 0; i < _rows; ++i)
+        for (int j = 0; j < _cols; ++j) {
+            auto bit = [&](int di, int dj) -> uint16_t {
+                const int c = _moveKeys[moveIndex(i + di, j + dj)] & MK_COLOUR;
+                return c ? static_cast<uint16_t>(1u << c) : uint16_t{0};
+            };
+            const uint16_t l1 = bit(0, -1), r1 = bit(0, 1), u1 = bit(-1, 0), d1 = bit(1, 0);
+            const uint16_t ll = l1 & bit(0, -2), lr = l1 & r1, rr = r1 & bit(0, 2);
+            const uint16_t uu = u1 & bit(-2, 0), ud = u1 & d1, dd = d1 & bit(2, 0);
+            // In the order of listSmallIndex: up, down, right, left.
+            _lineColours[cellIndex(i, j)] = {
+                static_cast<uint16_t>(ll | lr | rr | dd), static_cast<uint16_t>(ll | lr | rr | uu),
+                static_cast<uint16_t>(ll | uu | ud | dd), static_cast<uint16_t>(rr | uu | ud | dd)};
+        }
 }
 
 void GameData::findPossibleMoves() {
@@ -121,6 +139,16 @@ void GameData::findPossibleMoves() {
             }
         }
     }
+}
+
+bool GameData::mayLineUp(int i, int j, size_t direction, uint8_t key, uint8_t other) const {
+    // With a line standing the window search alone can tell.
+    if (_lineStanding) return true;
+    // Otherwise a line after the swap runs through the first cell, in the colour that arrives
+    // there; two pieces of one colour swapped change nothing.
+    const int arriving = other & MK_COLOUR;
+    if (!arriving || arriving == (key & MK_COLOUR)) return false;
+    return (_lineColours[cellIndex(i, j)][direction] >> arriving) & 1u;
 }
 
 GameData::PossibleCombinations GameData::getPossibleCombinations() {
@@ -160,19 +188,6 @@ GameData::FoundMove GameData::getCombination(int i1, int j1, int i2, int j2) {
     // After the swap the first cell holds the second's piece, whose colour is the reference.
     const uint8_t ref = _moveKeys[p2] & MK_COLOUR;
     if (!ref) return {};
-    if (!_lineStanding) {
-        // With no line standing, a line after the swap is one through the first cell: most swaps
-        // are told apart by its four nearest neighbours on each axis, before the window is built.
-        if ((_moveKeys[p1] & MK_COLOUR) == ref) return {};
-        auto same = [&](int di, int dj) {
-            const int i = i1 + di, j = j1 + dj;
-            return !(i == i2 && j == j2) && (_moveKeys[moveIndex(i, j)] & MK_COLOUR) == ref;
-        };
-        const bool left = same(0, -1), right = same(0, 1), up = same(-1, 0), down = same(1, 0);
-        const bool row = (left && (right || same(0, -2))) || (right && same(0, 2));
-        const bool column = (up && (down || same(-2, 0))) || (down && same(2, 0));
-        if (!row && !column) return {};
-    }
     const int stride = moveStride();
     const uint8_t* corner = &_moveKeys[p1 - static_cast<size_t>(2 * stride + 2)];
     static_assert(MK_COLOUR == KEY_COLOUR);
