@@ -19,7 +19,7 @@
 namespace {
 
 constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
-constexpr uint32_t LABEL_COLOR = 0xFFFFFF;
+[[maybe_unused]] constexpr uint32_t LABEL_COLOR = 0xFFFFFF;
 
 MapLevel::Kind kindOf(const nlohmann::json& record, int id) {
     if (const nlohmann::json* complete = ConvertHelper::find(record, "complete");
