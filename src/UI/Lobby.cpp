@@ -7,6 +7,7 @@
 #include "UI/Map.h"
 #include "UI/elements/BaseButton.h"
 #include "UI/panels/SettingsPanel.h"
+#include "UI/window/LevelInfoWindow.h"
 #include "fakeServerPkg/ModelsDB/LocalSettings.h"
 #include "managers/Language.h"
 #include "managers/Levels.h"
@@ -44,7 +45,7 @@ void Lobby::onPlay() {
         AppLog::tr("[Lobby] play :: no record of level", Match3::user().level());
         return;
     }
-    if (MainView* view = MainView::instance()) view->startUserLevel(std::move(level), 0);
+    LevelInfoWindow::show(std::move(level));
 }
 
 void Lobby::updateView() {

@@ -9,6 +9,7 @@
 #include "UI/Map.h"
 #include "UI/elements/PlainBackdrop.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
+#include "UI/window/LoosePopupWindow.h"
 #include "UI/window/MessageWindow.h"
 #include "UI/window/PreStartWindow.h"
 #include "helpers/WindowHelper.h"
@@ -215,7 +216,11 @@ void MainGame::looseGame(const std::string& status) {
     AppLog::tr("[MainGame] looseGame ::", status);
     _resultDecided = true;
     _preStartTimeout.cancel();
-    backToLobby();
+    // On the lobby the lose window offers the lost level's card again.
+    InGameLoaderAnimation::show([level = _levelData] {
+        if (MainView* view = MainView::instance()) view->switchScreen(MainView::SCREEN_LOBBY);
+        WindowHelper::show<LoosePopupWindow>({{"levelData", level}});
+    });
 }
 
 void MainGame::backToLobby() {

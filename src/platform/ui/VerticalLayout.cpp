@@ -2,8 +2,10 @@
 
 namespace platform {
 
-Rect VerticalLayout::itemRect(int index, Point itemSize, float) const {
-    return {paddingLeft, paddingTop + float(index) * (itemSize.y + gap), itemSize.x, itemSize.y};
+Rect VerticalLayout::itemRect(int index, Point itemSize, float viewWidth) const {
+    const float room = viewWidth - paddingLeft - paddingRight - itemSize.x;
+    const float x = paddingLeft + (hAlign == HAlign::Center ? room / 2 : hAlign == HAlign::Right ? room : 0);
+    return {x, paddingTop + float(index) * (itemSize.y + gap), itemSize.x, itemSize.y};
 }
 
 float VerticalLayout::contentHeight(int count, Point itemSize, float) const {

@@ -238,6 +238,22 @@ TEST(Layouts, RowsInViewIncludeThePartlyVisible) {
     EXPECT_FLOAT_EQ(v.contentHeight(0, {10, 40}, 100), 5);
 }
 
+TEST(Layouts, RowsStandAtTheLeftCentredOrAtTheRightOfTheViewLessItsSidePaddings) {
+    // Rows of 60 in a view of 200 with 10 kept clear on the right.
+    struct Case {
+        HAlign align;
+        float x;
+    };
+    for (const Case& c : {Case{HAlign::Left, 0}, Case{HAlign::Center, 65}, Case{HAlign::Right, 130}}) {
+        VerticalLayout v(10);
+        v.paddingRight = 10;
+        v.hAlign = c.align;
+        const Rect second = v.itemRect(1, {60, 40}, 200);
+        EXPECT_FLOAT_EQ(second.x, c.x) << int(c.align);
+        EXPECT_FLOAT_EQ(second.y, 50);
+    }
+}
+
 TEST_F(ListScene, TheBackgroundHidesWhileTheRowsCoverTheView) {
     list->setBackgroundSkin(std::make_unique<Quad>(10, 10, 0x202020));
     list->setAutoHideBackground(true);

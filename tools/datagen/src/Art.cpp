@@ -24,6 +24,7 @@ const ArtRegistry& artRegistry() {
         addMenuArt(r);
         addMapArt(r);
         addLevelScreenArt(r);
+        addLevelCardArt(r);
         addCoinArt(r);
         addSidePanelArt(r);
         addTaskPanelArt(r);

@@ -37,6 +37,7 @@ void addSceneArt(ArtRegistry& r);
 void addMenuArt(ArtRegistry& r);
 void addMapArt(ArtRegistry& r);
 void addLevelScreenArt(ArtRegistry& r);
+void addLevelCardArt(ArtRegistry& r);
 void addCoinArt(ArtRegistry& r);
 void addSidePanelArt(ArtRegistry& r);
 void addTaskPanelArt(ArtRegistry& r);

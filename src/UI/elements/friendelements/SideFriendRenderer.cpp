@@ -1,0 +1,136 @@
+#include "UI/elements/friendelements/SideFriendRenderer.h"
+
+#include "AppLog.h"
+#include "Dimansion.h"
+#include "Match3.h"
+#include "UI/elements/BaseButton.h"
+#include "UI/elements/ProportionTextField.h"
+#include "UI/elements/UserPhoto.h"
+#include "UI/elements/UserViewWithBoldFrame.h"
+#include "managers/Fonts.h"
+#include "managers/Friends.h"
+#include "managers/Language.h"
+#include "managers/Requests.h"
+#include "net/ServerCommands.h"
+#include "net/social/SNConnection.h"
+#include "netuser/Friend.h"
+#include "utils/ConvertHelper.h"
+
+namespace {
+// The request went out to these network ids: the server is told, and they are recorded as having a
+// coin request from the player. Neither needs the row that asked, so neither waits for it.
+void recordCoinRequest(const std::vector<std::string>& to, std::function<void()> then) {
+    ServerCommands::call(
+        SideFriendRenderer::CMD_GIFTS_SEND,
+        {{"to", Friends::getInternalIds(to)}, {"type", Requests::TYPE_COIN}},
+        [to, then](const nlohmann::json&) {
+            Requests::addRequests(Requests::TYPE_COIN, to);
+            if (then) then();
+        },
+        [] { AppLog::tr("[SideFriendRenderer] gifts/send :: failed"); }, false);
+}
+}  // namespace
+
+SideFriendRenderer::SideFriendRenderer(Ranking ranking, Sizes sizes)
+    : _ranking(std::move(ranking)), _sizes(sizes) {
+    const auto field = [&](int width, int height, uint32_t color) {
+        auto f = std::make_unique<ProportionTextField>(width, height, "", Fonts::CENTURY_BOLD,
+                                                       _sizes.fontSize, color, true);
+        f->setAutoScale(true);
+        return addChild(std::move(f));
+    };
+    _place = field(_sizes.place, _sizes.height, OTHER_COLOR);
+    _place->setName("place");
+    auto photo = std::make_unique<UserViewWithBoldFrame>();
+    photo->setScale(PHOTO_SCALE);
+    const float photoSide = float(Dimansion::propValue(UserViewWithBoldFrame::SQUARE_SIZE)) * PHOTO_SCALE;
+    photo->setPosition(float(Dimansion::propValue(_sizes.place)) + photoSide / 2,
+                       float(Dimansion::propValue(_sizes.height)) / 2);
+    _photo = addChild(std::move(photo));
+    const float textX = float(Dimansion::propValue(_sizes.place)) + photoSide + 4;
+    _name = field(_sizes.text, _sizes.height / 2, OTHER_COLOR);
+    _name->setName("name");
+    _name->setHAlign(platform::HAlign::Left);
+    _name->setX(textX);
+    _score = field(_sizes.text, _sizes.height / 2, OTHER_COLOR);
+    _score->setName("score");
+    _score->setHAlign(platform::HAlign::Left);
+    _score->setPosition(textX, float(Dimansion::propValue(_sizes.height / 2)));
+
+    auto coin = std::make_unique<BaseButton>(
+        "", [this] { onCoinClick(); }, Skin{.normal = COIN, .disable = COIN_DISABLED});
+    coin->setName("coin");
+    coin->setScale(COIN_SCALE);
+    coin->setPosition(float(Dimansion::propValue(_sizes.width)) - coin->width() * COIN_SCALE,
+                      (float(Dimansion::propValue(_sizes.height)) - coin->height() * COIN_SCALE) / 2);
+    _coin = addChild(std::move(coin));
+}
+
+bool SideFriendRenderer::isOwn() const {
+    return _friend && _friend->userId() == Match3::user().userId();
+}
+
+void SideFriendRenderer::commitData() {
+    const int ind = ConvertHelper::getAsInt(ConvertHelper::find(data(), "ind"));
+    const int levelId = ConvertHelper::getAsInt(ConvertHelper::find(data(), "levelId"));
+    _friend =
+        _ranking && ind >= 1 && size_t(ind) <= _ranking->size() ? (*_ranking)[size_t(ind - 1)] : nullptr;
+    const bool own = isOwn();
+    const uint32_t color = own ? OWN_COLOR : OTHER_COLOR;
+    _place->setText(std::to_string(ind));
+    _place->setColor(color);
+    _name->setText(_friend ? _friend->firstName() : "");
+    _name->setColor(color);
+    const auto completed = _friend ? _friend->getCompletedLevel(levelId) : std::nullopt;
+    _score->setText(completed && completed->score ? std::to_string(*completed->score) : "");
+    _photo->addUserPhoto(_friend ? UserPhoto::of(_friend.get()) : nullptr);
+    refreshCoinButton();
+}
+
+void SideFriendRenderer::refreshCoinButton() {
+    if (!_coin) return;
+    _coin->setVisible(_friend && !isOwn());
+    if (!_friend) return;
+    setCoinEnabled(Requests::getMyRequestToUser(Requests::TYPE_COIN, _friend->userId()).is_null());
+}
+
+void SideFriendRenderer::setCoinEnabled(bool enabled) {
+    _coin->setTouchable(enabled);
+    _coin->setButtonState(enabled ? BaseButton::State::Up : BaseButton::State::Disabled);
+}
+
+void SideFriendRenderer::onCoinClick() {
+    if (!_friend || isOwn()) return;
+    setCoinEnabled(false);
+    const std::shared_ptr<ISNConnection>& network = SNConnection::snApi();
+    if (!network) {
+        // A network chosen without its connector: nothing can carry the request.
+        AppLog::tr("[SideFriendRenderer] coin :: no connector for", SNConnection::platform());
+        setCoinEnabled(true);
+        return;
+    }
+    _requestIds = {_friend->userId()};
+    // The row may be given another friend, or be gone, by the time the network answers: its button
+    // is worked out anew from whichever friend it shows then.
+    const std::function<void()> refresh = guard([this] { refreshCoinButton(); });
+    network->sendRequest(
+        Language::getString("text_request_send"), _requestIds, Requests::TYPE_COIN,
+        [refresh](const nlohmann::json& answer) {
+            std::vector<std::string> to;
+            if (const nlohmann::json* ids = ConvertHelper::find(answer, "to"); ids && ids->is_array())
+                for (const nlohmann::json& id : *ids)
+                    to.push_back(id.is_string() ? id.get<std::string>() : id.is_number() ? id.dump() : "");
+            std::erase(to, "");
+            recordCoinRequest(to, refresh);
+        },
+        [refresh](const nlohmann::json&) { refresh(); }, refresh);
+}
+
+void SideFriendRenderer::onDispose() {
+    if (_photo) _photo->destroyUserView();
+    _photo = nullptr;
+    _place = _name = _score = nullptr;
+    _coin = nullptr;
+    _friend.reset();
+    platform::ItemRenderer::onDispose();
+}

@@ -1,0 +1,124 @@
+#include <algorithm>
+#include <filesystem>
+
+#include "UI/elements/LevelWindowTitle.h"
+#include "UI/elements/LifeNumberIcon.h"
+#include "UI/panels/SideFriendsPanel.h"
+#include "UI/window/LevelInfoWindow.h"
+#include "UI/window/LoosePopupWindow.h"
+#include "UI/window/NoLifesWindow.h"
+#include "UI/window/SendRequestFriendsWindow.h"
+#include "platform/display/Image.h"
+#include "platform/text/TextField.h"
+#include "support/VkGameFixture.h"
+
+namespace {
+
+template <class W>
+W* shown() {
+    return dynamic_cast<W*>(WindowHelper::getActiveWindow());
+}
+
+// A lost level in the whole game with the data pack, played offline.
+class LoosePopupWindowTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (!packBuilt()) GTEST_SKIP() << "no data pack built at " << pack();
+    }
+    void snapshot(const std::string& name) {
+        const std::string dir = std::string(MATCH3_BINARY_DIR) + "/snapshots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(driver->snapshot(dir + "/" + name + ".png"));
+    }
+    // Plays level 1 from the lobby's Play and its card, and gives it up.
+    void loseLevelOne(int width, int height) {
+        start(pack(), width, height);
+        ASSERT_TRUE(reachMenu()) << AppLog::text();
+        driver->tap(Menu::instance()->playButton());
+        ASSERT_TRUE(stepUntil(
+            [] { return MainView::instance()->isScreenLobby() && !InGameLoaderAnimation::registered(); },
+            600));
+        driver->stepFrames(120);
+        LevelInfoWindow::show(packLevel(1));
+        ASSERT_TRUE(stepUntil([] { return shown<LevelInfoWindow>() != nullptr; }, 60));
+        driver->stepFrames(40);
+        driver->tap(shown<LevelInfoWindow>()->playButton());
+        ASSERT_TRUE(
+            stepUntil([] { return MainView::instance()->isScreenGame() && MainGame::instance(); }, 600));
+        MainGame::instance()->looseGame(MainGame::STATUS_LOOSE_EXIT);
+        ASSERT_TRUE(stepUntil([] { return shown<LoosePopupWindow>() != nullptr; }, 600)) << AppLog::text();
+        driver->stepFrames(60);
+    }
+};
+
+TEST_F(LoosePopupWindowTest, ALostLevelOffersItsCardAgainAndSignInInPlaceOfHelp) {
+    ASSERT_NO_FATAL_FAILURE(loseLevelOne(640, 960));
+    EXPECT_TRUE(MainView::instance()->isScreenLobby());
+    LoosePopupWindow* window = shown<LoosePopupWindow>();
+    EXPECT_EQ(window->levelData()->value("id", 0), 1);
+    EXPECT_EQ(window->title()->text(), "Level 1");
+    EXPECT_EQ(window->lifeIcon()->numberField()->text(), "-1");
+    EXPECT_EQ(window->text()->text(), "You did not pass the level");
+    EXPECT_TRUE(std::ranges::any_of(
+        fake->plays(), [](const auto& p) { return p.name.find("LvlLoose1") != std::string::npos; }));
+    // Without a network: the sign-in panel stands in place of Ask for help, and there is no ranking.
+    EXPECT_FALSE(window->askButton()->visible());
+    ASSERT_TRUE(window->signInPanel());
+    EXPECT_TRUE(window->signInPanel()->visible());
+    EXPECT_FALSE(window->friendsPanel());
+    EXPECT_FLOAT_EQ(window->avatar()->scaleX(), LoosePopupWindow::AVATAR_SCALE_SIGN_IN);
+    snapshot("lose_window_640x960");
+
+    driver->tap(driver->find("loose_try_again"));
+    ASSERT_TRUE(stepUntil([] { return shown<LevelInfoWindow>() != nullptr; }, 120));
+    EXPECT_EQ(shown<LevelInfoWindow>()->levelData()->value("id", 0), 1);
+    EXPECT_TRUE(stepUntil([] { return !WindowHelper::isWndShown<LoosePopupWindow>(); }, 120));
+}
+
+TEST_F(LoosePopupWindowTest, TryAgainWithoutALifeOpensTheNoLivesWindow) {
+    ASSERT_NO_FATAL_FAILURE(loseLevelOne(960, 640));
+    snapshot("lose_window_960x640");
+    Match3::user().setLifes(0);
+    driver->tap(driver->find("loose_try_again"));
+    driver->stepFrames(60);
+    EXPECT_FALSE(WindowHelper::isWndShown<LevelInfoWindow>());
+    EXPECT_TRUE(WindowHelper::isWndShown<NoLifesWindow>());
+}
+
+// Signed out of VK on the small directory: a sign-in through the window's own panel brings the ask
+// button back and puts the ranking straight at its place.
+class LoosePopupSignInTest : public VkGameFixture {};
+
+TEST_F(LoosePopupSignInTest, ASignInThroughThePanelBringsBackAskForHelpAndTheRanking) {
+    storeNetwork("vk", true);
+    ASSERT_NO_FATAL_FAILURE(boot());
+    ASSERT_TRUE(reachMenu()) << AppLog::text();
+    ASSERT_TRUE(SNConnection::isNO());
+    WindowHelper::show<LoosePopupWindow>({{"levelData", std::make_shared<json>(json{{"id", 1}})}});
+    driver->stepFrames(60);
+    LoosePopupWindow* window = shown<LoosePopupWindow>();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->signInPanel());
+    const float textY = window->text()->y();
+
+    driver->tap(driver->find("sn_vk"));
+    ASSERT_TRUE(stepUntil([] { return SNConnection::loggined(); })) << AppLog::text();
+    driver->stepFrames(5);
+    EXPECT_TRUE(window->askButton()->visible());
+    EXPECT_FALSE(window->signInPanel()->visible());
+    EXPECT_NE(window->text()->y(), textY);
+    EXPECT_FLOAT_EQ(window->avatar()->scaleX(), LoosePopupWindow::AVATAR_SCALE);
+    ASSERT_TRUE(window->friendsPanel());
+    EXPECT_FLOAT_EQ(window->friendsPanel()->y(), window->shownPlace().y);
+    EXPECT_FLOAT_EQ(window->friendsPanel()->x(), window->shownPlace().x);
+
+    driver->tap(window->askButton());
+    driver->stepFrames(40);
+    auto* picker = shown<SendRequestFriendsWindow>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->params().value<std::string>("requestType"), "level");
+    EXPECT_TRUE(WindowHelper::isWndShown<LoosePopupWindow>());
+}
+
+}  // namespace
