@@ -9,6 +9,7 @@
 #include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/window/AwardForConnectWindow.h"
 #include "UI/window/ExitLevelWindow.h"
+#include "UI/window/LoosePopupWindow.h"
 #include "UI/window/MessageWindow.h"
 #include "helpers/WindowHelper.h"
 #include "logicGame/MainGame.h"
@@ -85,6 +86,11 @@ TEST_F(Match3Test, BackKeyFollowsTheScreen) {
     driver->tap(leave->leaveButton());
     ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 60));
     driver->stepFrames(120);
+    // The lost level's window closes first.
+    EXPECT_TRUE(WindowHelper::isWndShown<LoosePopupWindow>());
+    EXPECT_TRUE(driver->back());
+    driver->stepFrames(30);
+    EXPECT_EQ(WindowHelper::countShownWindows(), 0);
 
     // The lobby goes back to the menu.
     EXPECT_TRUE(driver->back());

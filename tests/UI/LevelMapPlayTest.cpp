@@ -4,6 +4,7 @@
 #include "UI/Lobby.h"
 #include "UI/Map.h"
 #include "UI/Menu.h"
+#include "UI/elements/LevelWindowTitle.h"
 #include "UI/elements/PlayNowButton.h"
 #include "UI/elements/WndSimpleTitle.h"
 #include "UI/mapElements/MapLevel.h"

@@ -1,5 +1,7 @@
 #include <filesystem>
 
+#include "UI/elements/PlayNowButton.h"
+#include "UI/elements/ProportionTextField.h"
 #include "UI/elements/friendelements/RightSideFriendRenderer.h"
 #include "UI/panels/RightSideFriendPanel.h"
 #include "UI/panels/SideFriendsPanel.h"
@@ -207,7 +209,7 @@ void SideFriendsPanelTest::slidesOutAndRotates(int width, int height, bool lands
     EXPECT_EQ(dynamic_cast<RightSideFriendPanel*>(panel->list()) != nullptr, !landscape);
     EXPECT_FLOAT_EQ(panel->x(), card->shownPlace().x);
     EXPECT_FLOAT_EQ(panel->y(), card->shownPlace().y);
-    EXPECT_EQ(rows(*panel).size(), 4u);
+    EXPECT_EQ(panel->list()->collection()->items().size(), 4u);
 }
 
 TEST_F(SideFriendsPanelTest, WideThePanelSlidesOutToTheRight) {

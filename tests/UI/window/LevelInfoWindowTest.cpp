@@ -4,6 +4,8 @@
 #include "UI/Lobby.h"
 #include "UI/elements/ImageContainer.h"
 #include "UI/elements/LevelWindowTitle.h"
+#include "UI/elements/PlayNowButton.h"
+#include "UI/elements/ProportionTextField.h"
 #include "UI/panels/TasksPanel.h"
 #include "UI/window/LevelInfoWindow.h"
 #include "UI/window/NoLifesWindow.h"

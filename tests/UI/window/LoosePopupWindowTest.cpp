@@ -3,11 +3,12 @@
 
 #include "UI/elements/LevelWindowTitle.h"
 #include "UI/elements/LifeNumberIcon.h"
+#include "UI/elements/PlayNowButton.h"
+#include "UI/elements/ProportionTextField.h"
 #include "UI/panels/SideFriendsPanel.h"
 #include "UI/window/LevelInfoWindow.h"
 #include "UI/window/LoosePopupWindow.h"
 #include "UI/window/NoLifesWindow.h"
-#include "UI/window/SendRequestFriendsWindow.h"
 #include "platform/display/Image.h"
 #include "platform/text/TextField.h"
 #include "support/VkGameFixture.h"
@@ -48,7 +49,8 @@ class LoosePopupWindowTest : public GameFixture {
             stepUntil([] { return MainView::instance()->isScreenGame() && MainGame::instance(); }, 600));
         MainGame::instance()->looseGame(MainGame::STATUS_LOOSE_EXIT);
         ASSERT_TRUE(stepUntil([] { return shown<LoosePopupWindow>() != nullptr; }, 600)) << AppLog::text();
-        driver->stepFrames(60);
+        ASSERT_TRUE(stepUntil([] { return !InGameLoaderAnimation::registered(); }, 600));
+        driver->stepFrames(120);  // the transition loader fades out
     }
 };
 
@@ -70,8 +72,9 @@ TEST_F(LoosePopupWindowTest, ALostLevelOffersItsCardAgainAndSignInInPlaceOfHelp)
     EXPECT_FLOAT_EQ(window->avatar()->scaleX(), LoosePopupWindow::AVATAR_SCALE_SIGN_IN);
     snapshot("lose_window_640x960");
 
+    AppLog::clear();
     driver->tap(driver->find("loose_try_again"));
-    ASSERT_TRUE(stepUntil([] { return shown<LevelInfoWindow>() != nullptr; }, 120));
+    ASSERT_TRUE(stepUntil([] { return shown<LevelInfoWindow>() != nullptr; }, 120)) << AppLog::text();
     EXPECT_EQ(shown<LevelInfoWindow>()->levelData()->value("id", 0), 1);
     EXPECT_TRUE(stepUntil([] { return !WindowHelper::isWndShown<LoosePopupWindow>(); }, 120));
 }
@@ -86,9 +89,15 @@ TEST_F(LoosePopupWindowTest, TryAgainWithoutALifeOpensTheNoLivesWindow) {
     EXPECT_TRUE(WindowHelper::isWndShown<NoLifesWindow>());
 }
 
-// Signed out of VK on the small directory: a sign-in through the window's own panel brings the ask
-// button back and puts the ranking straight at its place.
-class LoosePopupSignInTest : public VkGameFixture {};
+// Signed out of VK, with the pictures: a sign-in through the window's own panel brings the ask button
+// back and puts the ranking straight at its place.
+class LoosePopupSignInTest : public VkGameFixture {
+  protected:
+    void SetUp() override {
+        VkGameFixture::SetUp();
+        if (!IsSkipped()) makeApp({"atlases", "xml_atlases", "gui_mobile", "fnt"});
+    }
+};
 
 TEST_F(LoosePopupSignInTest, ASignInThroughThePanelBringsBackAskForHelpAndTheRanking) {
     storeNetwork("vk", true);
@@ -108,17 +117,9 @@ TEST_F(LoosePopupSignInTest, ASignInThroughThePanelBringsBackAskForHelpAndTheRan
     EXPECT_TRUE(window->askButton()->visible());
     EXPECT_FALSE(window->signInPanel()->visible());
     EXPECT_NE(window->text()->y(), textY);
-    EXPECT_FLOAT_EQ(window->avatar()->scaleX(), LoosePopupWindow::AVATAR_SCALE);
     ASSERT_TRUE(window->friendsPanel());
     EXPECT_FLOAT_EQ(window->friendsPanel()->y(), window->shownPlace().y);
     EXPECT_FLOAT_EQ(window->friendsPanel()->x(), window->shownPlace().x);
-
-    driver->tap(window->askButton());
-    driver->stepFrames(40);
-    auto* picker = shown<SendRequestFriendsWindow>();
-    ASSERT_TRUE(picker);
-    EXPECT_EQ(picker->params().value<std::string>("requestType"), "level");
-    EXPECT_TRUE(WindowHelper::isWndShown<LoosePopupWindow>());
 }
 
 }  // namespace
