@@ -127,7 +127,7 @@ TEST_F(LevelInfoWindowTest, TheCardShowsStarsChestAndBestScoreOfTheRecord) {
         EXPECT_TRUE(
             shows(window->chest()->image(), c.chest ? "finish_lv_star_chest" : "start_lv_star_chest"));
         EXPECT_EQ(window->chest()->hint,
-                  c.chest ? "Break the chest to get a bonus" : "No chest on this level");
+                  Language::getString(c.chest ? "destroy_chest_to_get_bonus" : "chest_destroyed"));
         EXPECT_FALSE(window->tasksPanel()->items().empty());
         closeCard();
     }

@@ -209,6 +209,7 @@ TEST_F(SidePanelTest, TheChestBadgeCountsChestsOnlyWhereTheLevelHasThem) {
     EXPECT_EQ(textureOf(score()->chest()), "start_lv_star_chest");
     MainGame::instance()->looseGame(MainGame::STATUS_LOOSE_EXIT);
     ASSERT_TRUE(stepUntil([] { return !MainGame::instance(); }, 600));
+    WindowHelper::closeAll();  // the lost level's window on the lobby
 
     startLevel(21);
     play();

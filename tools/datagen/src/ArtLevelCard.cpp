@@ -1,5 +1,5 @@
 // Pictures of a level's card and of the friends' scores beside it: the title plate, the star places,
-// the closed chest, the life, the side panel and the coin buttons of the friends' rows.
+// the life, the side panel and the coin buttons of the friends' rows.
 #include <algorithm>
 #include <cmath>
 
@@ -48,33 +48,6 @@ void emptyStar(DrawCtx& d) {
     cairo_set_line_width(cr, 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
-}
-
-// A closed chest in dull tones: the level holds no chest, or it has been opened already.
-void dullChest(DrawCtx& d) {
-    cairo_t* cr = d.cr;
-    const double w = d.w, h = d.h;
-    roundRect(cr, w * 0.12, h * 0.3, w * 0.76, h * 0.62, 12);
-    cairo_pattern_t* wood = cairo_pattern_create_linear(0, h * 0.3, 0, h * 0.92);
-    stop(wood, 0, hex(0xA89A8A));
-    stop(wood, 1, hex(0x6A5E52));
-    cairo_set_source(cr, wood);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(wood);
-    setRgb(cr, hex(0x3A322A));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_move_to(cr, w * 0.12, h * 0.52);
-    cairo_line_to(cr, w * 0.88, h * 0.52);
-    cairo_stroke(cr);
-    for (double x : {0.26, 0.74}) {
-        cairo_rectangle(cr, w * x - 6, h * 0.3, 12, h * 0.62);
-        setRgb(cr, hex(0xC8BC9A));
-        cairo_fill(cr);
-    }
-    roundRect(cr, w * 0.45, h * 0.46, w * 0.1, h * 0.14, 3);
-    setRgb(cr, hex(0xD8CCAA));
-    cairo_fill(cr);
 }
 
 // A red heart with a shine: one life.
@@ -166,7 +139,6 @@ void coinButton(DrawCtx& d) {
 void addLevelCardArt(ArtRegistry& r) {
     r["title_plate"] = titlePlate;
     r["empty_star"] = emptyStar;
-    r["dull_chest"] = dullChest;
     r["heart"] = heart;
     r["side_panel"] = sidePanel;
     r["coin_button"] = coinButton;
