@@ -125,12 +125,12 @@ void GameData::findPossibleMoves() {
         for (int j = 0; j < _cols; ++j) {
             const uint8_t key = _moveKeys[moveIndex(i, j)];
             if (!key) continue;
-            for (const auto& [di, dj] : listSmallIndex) {
-                const int i2 = i + di;
-                const int j2 = j + dj;
+            for (size_t d = 0; d < listSmallIndex.size(); ++d) {
+                const int i2 = i + listSmallIndex[d].first;
+                const int j2 = j + listSmallIndex[d].second;
                 // The keys tell at once which of the three searches can answer.
                 const uint8_t other = _moveKeys[moveIndex(i2, j2)];
-                if (key & other & MK_MOVER)
+                if ((key & other & MK_MOVER) && mayLineUp(i, j, d, key, other))
                     if (const FoundMove run = getCombination(i, j, i2, j2); run.size)
                         _runMoves.push_back(run);
                 if (key & other & MK_BOMB) _bombPairs.push_back({{getCell(i, j), getCell(i2, j2)}, 2});
