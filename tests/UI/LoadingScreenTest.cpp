@@ -1,5 +1,7 @@
+#include "PreloaderEvent.h"
 #include "UI/Menu.h"
 #include "UI/elements/ProportionTextField.h"
+#include "managers/Atlases.h"
 #include "net/social/BaseSNButton.h"
 #include "platform/display/Image.h"
 #include "platform/text/TextField.h"
@@ -73,28 +75,35 @@ INSTANTIATE_TEST_SUITE_P(Stored, SilentSignInTest,
 // and the version; the load goes on to the menu.
 TEST_F(LoadingScreenTest, ARotationDuringLoadingRelaysItOut) {
     start(pack());
-    ASSERT_TRUE(
-        stepUntil([] { return LoadingScreen::instance() && LoadingScreen::instance()->percentText(); }));
-    LoadingScreen* s = LoadingScreen::instance();
-    EXPECT_EQ(s->background()->texture().width(),
-              Atlases::getTexture(MainView::PRELOADER_BG_PORTRAIT).width());
-    // Covering 640 x 960, 900 x 1600 is scaled by 640 / 900 to 640 x 1137.8; the offset -177.8 is cut to
-    // -177 and halved rounding down.
-    EXPECT_FLOAT_EQ(s->background()->scaleX(), 640.f / 900.f);
-    EXPECT_FLOAT_EQ(s->background()->x(), 0);
-    EXPECT_FLOAT_EQ(s->background()->y(), -89);
-    EXPECT_FLOAT_EQ(s->emblem()->height(), 512);
-    EXPECT_FLOAT_EQ(s->percentText()->y(), 480 + 256);
+    // The pack may load within one frame, so the screen is checked and turned from inside its first
+    // report of progress, while the load is surely under way.
+    bool checked = false;
+    auto progress =
+        Atlases::instance().events().add(PreloaderEvent::PRELOADER_CHANGE, [&](const PreloaderEvent&) {
+            LoadingScreen* s = LoadingScreen::instance();
+            if (checked || !s || !s->percentText()) return;
+            checked = true;
+            EXPECT_EQ(s->background()->texture().width(),
+                      Atlases::getTexture(MainView::PRELOADER_BG_PORTRAIT).width());
+            // Covering 640 x 960, 900 x 1600 is scaled by 640 / 900 to 640 x 1137.8; the offset -177.8 is cut
+            // to -177 and halved rounding down.
+            EXPECT_FLOAT_EQ(s->background()->scaleX(), 640.f / 900.f);
+            EXPECT_FLOAT_EQ(s->background()->x(), 0);
+            EXPECT_FLOAT_EQ(s->background()->y(), -89);
+            EXPECT_FLOAT_EQ(s->emblem()->height(), 512);
+            EXPECT_FLOAT_EQ(s->percentText()->y(), 480 + 256);
 
-    driver->rotate();
-    EXPECT_EQ(s->background()->texture().width(),
-              Atlases::getTexture(MainView::PRELOADER_BG_LANDSCAPE).width());
-    EXPECT_GE(s->background()->width(), 960);
-    EXPECT_GE(s->background()->height(), 640);
-    EXPECT_FLOAT_EQ(s->emblem()->x(), 480);
-    EXPECT_FLOAT_EQ(s->emblem()->y(), 320);
-    EXPECT_FLOAT_EQ(s->percentText()->x(), 480);
-    EXPECT_FLOAT_EQ(s->versionText()->x() + s->versionText()->width() + 5, 960);
-    EXPECT_FLOAT_EQ(s->versionText()->y() + s->versionText()->height(), 640);
+            driver->rotate();
+            EXPECT_EQ(s->background()->texture().width(),
+                      Atlases::getTexture(MainView::PRELOADER_BG_LANDSCAPE).width());
+            EXPECT_GE(s->background()->width(), 960);
+            EXPECT_GE(s->background()->height(), 640);
+            EXPECT_FLOAT_EQ(s->emblem()->x(), 480);
+            EXPECT_FLOAT_EQ(s->emblem()->y(), 320);
+            EXPECT_FLOAT_EQ(s->percentText()->x(), 480);
+            EXPECT_FLOAT_EQ(s->versionText()->x() + s->versionText()->width() + 5, 960);
+            EXPECT_FLOAT_EQ(s->versionText()->y() + s->versionText()->height(), 640);
+        });
     EXPECT_TRUE(reachMenu());
+    EXPECT_TRUE(checked);
 }

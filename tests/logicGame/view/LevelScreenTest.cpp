@@ -30,34 +30,15 @@
 #include "logicGame/view/panels/LeftPanel.h"
 #include "platform/display/Image.h"
 #include "platform/tween/Juggler.h"
-#include "support/GameFixture.h"
+#include "support/LevelFixture.h"
 
 // The level screen on the data pack, started from the lobby: its build, the pre-start window, the
 // clock of a timed level and what its end leaves behind.
-class LevelScreenTest : public GameFixture {
+class LevelScreenTest : public LevelFixture {
   protected:
     // The pre-start window drops in, waits and drops out; a frame more lets its end run.
     static constexpr int PRE_START_MS = 400 + 2000 + 400 + 20;
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (!packBuilt()) GTEST_SKIP() << "no data pack built at " << pack();
-    }
-    void boot(int width = 640, int height = 960) {
-        LocalConnection::saveData(LocalConnection::LOCAL_LANGUAGE, "en");
-        start(pack(), width, height);
-        ASSERT_TRUE(reachMenu()) << AppLog::text();
-        driver->tap(Menu::instance()->playButton());
-        ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 600)) << AppLog::text();
-        driver->stepFrames(120);  // the transition loader fades out
-    }
-    void startLevel(int id) {
-        auto record = packLevel(id);
-        ASSERT_TRUE(record) << "level " << id;
-        view().startUserLevel(record, 0);
-        ASSERT_TRUE(MainGame::instance());
-        ASSERT_TRUE(MainGame::instance()->levelInfo()) << AppLog::text();
-    }
     static PreStartWindow* preStart() {
         return dynamic_cast<PreStartWindow*>(WindowHelper::getActiveWindow());
     }

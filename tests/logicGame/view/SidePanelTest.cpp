@@ -31,33 +31,14 @@
 #include "netuser/User.h"
 #include "platform/display/Image.h"
 #include "platform/ui/ThreeSliceImage.h"
-#include "support/GameFixture.h"
+#include "support/LevelFixture.h"
 
 // The side panel of the level screen on the data pack: the star bar, the chest badge, the moves
 // counter, the add-moves offer and the layout in both orientations.
-class SidePanelTest : public GameFixture {
+class SidePanelTest : public LevelFixture {
   protected:
     static constexpr int PRE_START_MS = 400 + 2000 + 400 + 20;
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (!packBuilt()) GTEST_SKIP() << "no data pack built at " << pack();
-    }
-    void boot(int width = 640, int height = 960) {
-        LocalConnection::saveData(LocalConnection::LOCAL_LANGUAGE, "en");
-        start(pack(), width, height);
-        ASSERT_TRUE(reachMenu()) << AppLog::text();
-        driver->tap(Menu::instance()->playButton());
-        ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 600)) << AppLog::text();
-        driver->stepFrames(120);
-    }
-    void startLevel(std::shared_ptr<nlohmann::json> record) {
-        ASSERT_TRUE(record);
-        view().startUserLevel(record, 0);
-        ASSERT_TRUE(MainGame::instance());
-        ASSERT_TRUE(MainGame::instance()->levelInfo()) << AppLog::text();
-    }
-    void startLevel(int id) { startLevel(packLevel(id)); }
     // Play begins once the pre-start window has gone.
     void play() {
         driver->stepMs(1010);

@@ -25,34 +25,16 @@
 #include "netuser/User.h"
 #include "platform/core/Random.h"
 #include "platform/tween/Juggler.h"
-#include "support/GameFixture.h"
+#include "support/LevelFixture.h"
 
 using nlohmann::json;
 
 // The level's task panels on the data pack: what they count, the secondary task's award and the
 // re-roll bought for coins.
-class TaskPanelsTest : public GameFixture {
+class TaskPanelsTest : public LevelFixture {
   protected:
     static constexpr int PRE_START_MS = 1010 + 400 + 2000 + 400 + 20;
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (!packBuilt()) GTEST_SKIP() << "no data pack built at " << pack();
-    }
-    void boot(int width = 640, int height = 960) {
-        LocalConnection::saveData(LocalConnection::LOCAL_LANGUAGE, "en");
-        start(pack(), width, height);
-        ASSERT_TRUE(reachMenu()) << AppLog::text();
-        driver->tap(Menu::instance()->playButton());
-        ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 600)) << AppLog::text();
-        driver->stepFrames(120);
-    }
-    void startLevel(std::shared_ptr<json> record) {
-        ASSERT_TRUE(record);
-        view().startUserLevel(record, 0);
-        ASSERT_TRUE(MainGame::instance());
-        ASSERT_TRUE(MainGame::instance()->levelInfo()) << AppLog::text();
-    }
     // Past the pre-start window, with the board waiting for a swap.
     void play() {
         driver->stepMs(PRE_START_MS);
