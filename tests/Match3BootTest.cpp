@@ -47,20 +47,20 @@ TEST_F(Match3BootTest, LogsTheDeviceAndLoadsToTheMenuWithRisingProgress) {
         ASSERT_NE(at, lines.end()) << "missing, or out of order: \"" << want << "\"\n" << AppLog::text();
     }
 
-    // Every progress report shows in the text, in whole points, rising to 100.
+    // Every progress report shows in the text, in whole points, rising to 100. The pack may load within
+    // one frame, so the picture is taken from inside a report.
     std::vector<std::string> texts;
-    auto sub = Atlases::instance().events().add(PreloaderEvent::PRELOADER_CHANGE, [&](const PreloaderEvent&) {
-        if (LoadingScreen* s = LoadingScreen::instance()) texts.push_back(s->percentText()->text());
-    });
     bool shot = false;
-    ASSERT_TRUE(stepUntil([&] {
+    auto sub = Atlases::instance().events().add(PreloaderEvent::PRELOADER_CHANGE, [&](const PreloaderEvent&) {
         LoadingScreen* s = LoadingScreen::instance();
-        if (!shot && s && s->percentText() && percentOf(s->percentText()->text()) >= 15) {
+        if (!s) return;
+        texts.push_back(s->percentText()->text());
+        if (!shot && percentOf(s->percentText()->text()) >= 15) {
             EXPECT_EQ(s->versionText()->text(), Match3::version());
             shot = driver->snapshot((shots() / "loading_screen.png").string());
         }
-        return view().isScreenMenu();
-    })) << AppLog::text();
+    });
+    ASSERT_TRUE(stepUntil([&] { return view().isScreenMenu(); })) << AppLog::text();
     EXPECT_TRUE(shot);
     ASSERT_FALSE(texts.empty());
     int last = 0, inBetween = 0;
