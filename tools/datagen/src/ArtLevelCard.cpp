@@ -102,6 +102,7 @@ void sidePanel(DrawCtx& d) {
     stop(inner, 1, hex(0x6E4420));
     cairo_set_source(cr, inner);
     cairo_fill(cr);
+    cairo_pattern_destroy(inner);
 }
 
 // A round button with a coin on it; "disabled" 1 draws it grey, for a gift already asked for.

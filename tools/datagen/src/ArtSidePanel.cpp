@@ -53,6 +53,7 @@ void progressBar(DrawCtx& d) {
         stop(g, 1, hex(0xD9830A));
         cairo_set_source(cr, g);
         cairo_fill(cr);
+        cairo_pattern_destroy(g);
         return;
     }
     roundRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2);

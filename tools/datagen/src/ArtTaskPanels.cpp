@@ -31,6 +31,7 @@ void taskPanelBg(DrawCtx& d) {
     stop(inset, 1, hex(0x6B4220));
     cairo_set_source(cr, inset);
     cairo_fill(cr);
+    cairo_pattern_destroy(inset);
 }
 
 // A girl's face with red hair and a bow, turned a little, as a round portrait.
@@ -47,6 +48,7 @@ void nencyPortrait(DrawCtx& d) {
     stop(skin, 1, hex(0xF0B48C));
     cairo_set_source(cr, skin);
     cairo_fill(cr);
+    cairo_pattern_destroy(skin);
     // Fringe.
     cairo_move_to(cr, cx - r, cy - r * 0.2);
     cairo_curve_to(cr, cx - r * 0.6, cy - r * 1.3, cx + r * 0.8, cy - r * 1.3, cx + r * 1.05, cy - r * 0.1);
