@@ -251,6 +251,8 @@ void Match3::onBackButton() {
     // The transition loader covers a change of screen under way: a window opened or a screen left
     // now would outlive the screen it was meant for.
     if (InGameLoaderAnimation::registered()) return;
+    // A level whose result is decided waits for the lobby: nothing may open over it or leave it.
+    if (const MainGame* level = MainGame::instance(); level && level->isResultDecided()) return;
     if (WindowHelper::countShownWindows() > 0) {
         if (BaseWindow* top = WindowHelper::getActiveWindow()) top->onCloseClick();
         return;

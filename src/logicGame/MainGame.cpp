@@ -5,19 +5,24 @@
 #include "AppLog.h"
 #include "Dimansion.h"
 #include "Match3.h"
+#include "UI/LevelComplete.h"
 #include "UI/MainView.h"
 #include "UI/Map.h"
 #include "UI/elements/PlainBackdrop.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/window/LoosePopupWindow.h"
 #include "UI/window/MessageWindow.h"
+#include "UI/window/OutOfWindow.h"
 #include "UI/window/PreStartWindow.h"
 #include "helpers/WindowHelper.h"
+#include "logicGame/StaticData.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/helpers/ChestHelper.h"
+#include "logicGame/data/helpers/MovesCounterHelper.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "logicGame/manager/GameControllerMath3.h"
 #include "logicGame/manager/LevelClock.h"
+#include "logicGame/manager/LevelEndRules.h"
 #include "logicGame/view/FieldPanelMobile.h"
 #include "logicGame/view/GameStage.h"
 #include "logicGame/view/animations/PromotionText.h"
@@ -28,9 +33,13 @@
 #include "logicGame/view/panels/LeftPanel.h"
 #include "logicGame/view/panels/NencyTasksPanel.h"
 #include "logicGame/view/panels/RichieTasksPanel.h"
+#include "managers/Challenges.h"
 #include "managers/Language.h"
 #include "managers/Sounds.h"
 #include "managers/StoreBuys.h"
+#include "net/Connection.h"
+#include "net/ServerCommands.h"
+#include "netuser/User.h"
 #include "platform/app/Application.h"
 #include "platform/core/Error.h"
 #include "platform/display/Image.h"
@@ -79,6 +88,7 @@ void MainGame::init(std::shared_ptr<nlohmann::json> levelObj, int easy, bool cha
     if (!loaded) return refuse(loaded.error);
     _levelInfo = loaded.level;
     _mainTaskSoundPlayed = false;
+    if (Match3* app = Match3::instance()) LevelComplete::setPrevUserLevel(app->user().level());
     buildLevel();
     _windowListeners.push_back(WindowHelper::dispetcher().add(
         WindowHelper::WINDOW_OPEN, _life.guard([this](const std::string&) { onWindowOpen(); })));
@@ -154,7 +164,14 @@ void MainGame::onTimerComplete() {
     _gameTimer.reset();
     AddMovesInGame::hide();
     Sounds::playEffect("TimeOut");
-    if (_controller && _controller->gameIsWait()) checkEndGame();
+    // Only a waiting board is decided now; a running turn or award decides at its end, and a
+    // controller between two steps when it next waits.
+    _timeOutPending = true;
+    if (_controller && _controller->gameIsWait() && !awardInFlight()) checkEndGame();
+}
+
+void MainGame::onControllerWait() {
+    if (_timeOutPending && !awardInFlight()) checkEndGame();
 }
 
 void MainGame::pause() {
@@ -162,6 +179,7 @@ void MainGame::pause() {
 }
 
 void MainGame::resume() {
+    if (_resultDecided) return;
     if (_gameTimer) _gameTimer->start();
 }
 
@@ -180,6 +198,7 @@ void MainGame::onDeactivate() {
 }
 
 void MainGame::addMoves(int n) {
+    if (_resultDecided) return;
     if (isTimed()) {
         if (!isMainComplete()) addGameTimer(moves() + n);
         return;
@@ -189,40 +208,174 @@ void MainGame::addMoves(int n) {
 
 // ---- The end of a turn -----------------------------------------------------------------------------
 
+bool MainGame::awardInFlight() const {
+    const RichieTasksPanel* secondary = LeftPanel::richie();
+    return secondary && secondary->isDelivering();
+}
+
 void MainGame::checkEndGame() {
-    if (_resultDecided) return;
-    // A secondary task met in this turn delivers its award, which lets one chest into the board.
-    RichieTasksPanel* secondary = LeftPanel::richie();
-    if (secondary && !secondary->isDelivering() && isSecondaryComplete()) {
+    if (_resultDecided || !_levelInfo) return;
+    // The award's own end asks again; until then nothing is decided.
+    if (awardInFlight()) return;
+    _timeOutPending = false;
+    const MovesCounterHelper* counters = _model ? _model->infoMoves() : nullptr;
+    const std::optional<MovesCounterHelper::EndGameCounter> barrel =
+        counters ? counters->endGameCounter() : std::nullopt;
+    const LevelEndRules::State state{.timed = isTimed(),
+                                     .clockExists = _gameTimer != nullptr,
+                                     .moves = moves(),
+                                     .mainComplete = isMainComplete(),
+                                     .secondaryComplete = isSecondaryComplete(),
+                                     .barrelOut = barrel.has_value()};
+    const LevelEndRules::Decision decision = LevelEndRules::decide(state);
+    if (decision.action == LevelEndRules::Action::Award) {
+        // The award lets one chest into the board.
         ChestHelper::setCanAdd(true);
-        secondary->addAward();
+        LeftPanel::richie()->addAward();
         return;
+    }
+    if (state.mainComplete && !_mainTaskSoundPlayed) {
+        _mainTaskSoundPlayed = true;
+        Sounds::playEffect("MainTaskCompleated1");
+    }
+    switch (decision.action) {
+        case LevelEndRules::Action::Bombs:
+            blowMoves();
+            return;
+        case LevelEndRules::Action::Win:
+            winGame();
+            return;
+        case LevelEndRules::Action::OutOfMoves:
+            AddMovesInGame::hide();
+            if (!decision.counters) {
+                openOutOfWindow(false);
+                return;
+            }
+            // Once: the barrel's window is due, and the board takes no more swaps meanwhile.
+            if (_barrelTimeout.pending() || WindowHelper::isWndShown<OutOfWindow>()) return;
+            if (FieldPanel* board = FieldPanel::instance()) {
+                board->setTouchable(false);
+                board->blowEndGameCounterElement(*barrel);
+            }
+            _barrelTimeout = platform::Clocks::runtime().afterMs(
+                BARREL_WINDOW_DELAY_MS, _life.guard([this] { openOutOfWindow(true); }));
+            return;
+        default:
+            break;
+    }
+    if (!state.timed) {
+        if (state.moves <= WARNING_MOVES)
+            AddMovesInGame::show();
+        else
+            AddMovesInGame::hide();
     }
 }
 
+void MainGame::blowMoves() {
+    _ending = true;
+    _gameTimer.reset();
+    AddMovesInGame::hide();
+    const LevelEndRules::Wave wave = LevelEndRules::bombWave(moves(), isTimed());
+    setMoves(wave.movesAfter);
+    AppLog::tr("[MainGame] blowMoves ::", wave.bombs, "bombs,", wave.movesAfter, "left");
+    if (FieldPanel* board = FieldPanel::instance()) {
+        board->setTouchable(false);
+        board->addAndBlowBombs(wave.bombs);
+    }
+}
+
+void MainGame::openOutOfWindow(bool counters) {
+    if (_resultDecided || WindowHelper::isWndShown<OutOfWindow>()) return;
+    WindowParams params;
+    params.set("levelData", _levelData);
+    params.set("counters", counters);
+    WindowHelper::show<OutOfWindow>(std::move(params));
+}
+
 void MainGame::looseGameNoPossibleMoves() {
+    if (_resultDecided) return;
     MessageWindow::show(Language::getString("no_possible_moves"),
-                        _life.guard([this] { looseGame(STATUS_LOOSE_EXIT); }));
+                        _life.guard([this] { looseGame(StaticData::STATUS_LOOSE_EXIT); }));
+}
+
+bool MainGame::decideResult(const std::string& what) {
+    if (_resultDecided || !_levelInfo) return false;
+    AppLog::tr("[MainGame] " + what);
+    _resultDecided = true;
+    _timeOutPending = false;
+    _gameTimer.reset();
+    _preStartTimeout.cancel();
+    _barrelTimeout.cancel();
+    AddMovesInGame::hide();
+    if (FieldPanel* board = FieldPanel::instance()) board->setTouchable(false);
+    return true;
 }
 
 void MainGame::winGame() {
-    AppLog::tr("[MainGame] winGame");
-    _resultDecided = true;
-    _preStartTimeout.cancel();
-    backToLobby();
+    if (!decideResult("winGame")) return;
+    Sounds::playEffect("LvlWin1");
+    _runScore = score();
+    const GameScorePanel* scores = GameScorePanel::instance();
+    const int runStars = scores ? scores->stars() : 0;
+    const nlohmann::json* stored = _levelInfo->complete();
+    const nlohmann::json best = LevelEndRules::bestResult(stored, _runScore, runStars);
+    const bool challengeSave = _challenge && !Challenges::getChallengeByLevelID(levelId()).is_null();
+
+    nlohmann::json result = {{"id", levelId()}, {"status", StaticData::STATUS_WIN}};
+    if (challengeSave) {
+        // A challenge stores nothing of the level: its best stays what it was.
+        result["score"] = _runScore;
+        result["stars"] = best["stars"];
+    } else {
+        _levelInfo->setComplete(best);
+        result["score"] = best["score"];
+        result["stars"] = best["stars"];
+    }
+    // A level's chest is granted once: after that its chests are drawn for nothing.
+    nlohmann::json& prizes = _levelInfo->chestWins();
+    const bool chestGranted = best.value("chest", 0) == 1;
+    for (; ChestHelper::chestCounter() > 0; ChestHelper::setChestCounter(ChestHelper::chestCounter() - 1)) {
+        if (chestGranted) continue;
+        if (auto prize = LevelEndRules::drawChestPrize(_levelInfo->randomChest())) prizes.push_back(*prize);
+    }
+    if (!prizes.empty()) result["chest_wins"] = prizes;
+
+    sendResult(std::move(result), challengeSave,
+               [level = _levelInfo, challenge = challengeSave, score = _runScore] {
+                   if (MainView* view = MainView::instance()) view->switchScreen(MainView::SCREEN_LOBBY);
+                   LevelComplete::start(level, challenge, score);
+               });
 }
 
-void MainGame::looseGame(const std::string& status) {
-    AppLog::tr("[MainGame] looseGame ::", status);
-    _resultDecided = true;
-    _preStartTimeout.cancel();
+void MainGame::looseGame(std::string_view status) {
+    if (!decideResult("looseGame :: " + std::string(status))) return;
+    const bool challengeSave = _challenge && !Challenges::getChallengeByLevelID(levelId()).is_null();
     // On the lobby the lose window offers the lost level's card again.
-    InGameLoaderAnimation::show([level = _levelData] {
+    sendResult({{"id", levelId()}, {"status", status}}, challengeSave, [level = _levelData] {
         if (MainView* view = MainView::instance()) view->switchScreen(MainView::SCREEN_LOBBY);
         WindowHelper::show<LoosePopupWindow>({{"levelData", level}});
     });
 }
 
+void MainGame::sendResult(nlohmann::json result, bool challengeSave, std::function<void()> then) {
+    std::string cmd = Connection::CMD_LEVEL_SAVE;
+    if (challengeSave) {
+        cmd = Connection::CMD_CHALLENGE_SAVE;
+        result["id"] = Challenges::getChallengeByLevelID(levelId()).value("id", nlohmann::json());
+    } else if (_challenge) {
+        AppLog::tr("[MainGame] sendResult :: no challenge on level", levelId(),
+                   "any more; saved as the level");
+    }
+    // Whichever of the two answers comes, it comes once; the screen is gone once it has run.
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    auto done = [once] {
+        if (auto next = std::exchange(*once, nullptr)) next();
+    };
+    InGameLoaderAnimation::show([cmd = std::move(cmd), result = std::move(result), done] {
+        ServerCommands::call(
+            cmd, result, [done](const nlohmann::json&) { done(); }, done);
+    });
+}
 void MainGame::backToLobby() {
     InGameLoaderAnimation::show([] {
         if (MainView* view = MainView::instance()) view->switchScreen(MainView::SCREEN_LOBBY);
@@ -339,6 +492,7 @@ void MainGame::onDispose() {
     _gameTimer.reset();
     _preStartTimeout.cancel();
     _refusedReturn.cancel();
+    _barrelTimeout.cancel();
     _life.revoke();
     AddMovesInGame::hide();
     // The booster being aimed ends with the level; its flight, if any, never lets the booster act.

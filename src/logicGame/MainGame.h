@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,13 +25,20 @@ class Juggler;
 // root and turn controller, opens the pre-start window a second after it is built, and lets play
 // begin when that window has closed. It answers the controller as its level screen and the board's
 // views as their host. On a timed level it runs the countdown, which stands still while a window is
-// open or a turn runs. Its disposal ends everything the level started.
+// open or a turn runs. After every turn it decides what follows (LevelEndRules): play on, the
+// secondary award, a wave of bombs from the leftover moves, the win, or the out-of-moves window.
+// A win or a loss is decided once: from then on nothing of the level starts, opens or ends again,
+// and the result goes to the server behind the transition loader before the lobby takes over.
+// Its disposal ends everything the level started.
 class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, public ILevelHost {
   public:
     static constexpr const char* ERROR_SECOND_INSTANCE =
         "[MainGame] Error creating MainGame! MainGame already created!!!";
-    static constexpr const char* STATUS_LOOSE_EXIT = "loose_exit";
     static constexpr int PRE_START_DELAY_MS = 1000;
+    // After a barrel went off, the out-of-moves window waits this long.
+    static constexpr int BARREL_WINDOW_DELAY_MS = 1000;
+    // A move level offers more moves while this many or fewer are left.
+    static constexpr int WARNING_MOVES = 5;
     // A timed level offers more seconds while this many or fewer are left.
     static constexpr int WARNING_SECONDS = 15;
 
@@ -74,11 +82,15 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     // The main targets are met with at least one star; the secondary ones are complete.
     bool isMainComplete() const;
     bool isSecondaryComplete() const;
-    // The level's result is being decided: nothing the player does can change it any more.
-    bool isEnding() const { return _resultDecided; }
+    // The leftover moves are turning into bombs, or the result is decided: the board stays closed
+    // to touches.
+    bool isEnding() const { return _ending || _resultDecided; }
+    // The score of this play at the moment of the win; 0 before.
+    int runScore() const { return _runScore; }
 
+    // Both end the level once; every later call, from any path, does nothing.
     void winGame();
-    void looseGame(const std::string& status);
+    void looseGame(std::string_view status);
     void updateView();
     void relocaleView();
 
@@ -88,6 +100,7 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     void checkEndGame() override;
     void looseGameNoPossibleMoves() override;
     bool isResultDecided() const override { return _resultDecided; }
+    void onControllerWait() override;
     int moves() const override;
     void setMoves(int moves) override;
     bool hideAfterChange() const override { return false; }
@@ -125,6 +138,16 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     void onDeactivate();
     void onTimerTick(int remaining);
     void onTimerComplete();
+    // The secondary task's award is on its way: the decision waits for its end.
+    bool awardInFlight() const;
+    void blowMoves();
+    void openOutOfWindow(bool counters);
+    // Marks the result decided and stops everything that could still change or end the level; false
+    // when it was decided already.
+    bool decideResult(const std::string& what);
+    // Sends the result (to the challenge when this play is one and its record exists) behind the
+    // loader; `then` runs once on whatever answer comes, the failure included.
+    void sendResult(nlohmann::json result, bool challengeSave, std::function<void()> then);
     void backToLobby();
 
     std::shared_ptr<nlohmann::json> _levelData = std::make_shared<nlohmann::json>();
@@ -132,6 +155,11 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     bool _challenge = false;
     bool _mainTaskSoundPlayed = false;
     bool _resultDecided = false;
+    // The leftover moves became bombs.
+    bool _ending = false;
+    // The clock ran out while no decision could be taken; the next one takes it.
+    bool _timeOutPending = false;
+    int _runScore = 0;
     // The blurred map, or a plain fill.
     platform::DisplayObject* _bg = nullptr;
     std::unique_ptr<GameData> _model;
@@ -140,6 +168,7 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     std::unique_ptr<LevelClock> _gameTimer;
     platform::CallHandle _preStartTimeout;
     platform::CallHandle _refusedReturn;
+    platform::CallHandle _barrelTimeout;
     std::vector<platform::Subscription> _windowListeners;
     platform::Subscription _deactivateListener;
     platform::LifeToken _life;

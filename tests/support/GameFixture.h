@@ -13,6 +13,7 @@
 #include "Dimansion.h"
 #include "Match3.h"
 #include "Root.h"
+#include "UI/LevelComplete.h"
 #include "UI/LoadingScreen.h"
 #include "UI/MainView.h"
 #include "UI/Map.h"
@@ -130,6 +131,7 @@ class GameFixture : public ::testing::Test {
         Menu::reset();
         SettingsPanel::reset();
         MainGame::reset();
+        LevelComplete::reset();
         MobilePurchase::reset();
         SNConnection::reset();
         SNConnection::setLoginListenerArm({});

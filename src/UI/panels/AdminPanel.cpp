@@ -4,6 +4,7 @@
 #include "Dimansion.h"
 #include "UI/elements/AdminButton.h"
 #include "logicGame/MainGame.h"
+#include "logicGame/StaticData.h"
 #include "platform/display/Quad.h"
 
 AdminPanel::AdminPanel() {
@@ -18,7 +19,7 @@ AdminPanel::AdminPanel() {
     }));
     _btnWin->setY(_btnShow->height() + 10);
     _btnLoose = _buttons->addChild(std::make_unique<AdminButton>("Loos", [] {
-        if (MainGame* game = MainGame::instance()) game->looseGame(MainGame::STATUS_LOOSE_EXIT);
+        if (MainGame* game = MainGame::instance()) game->looseGame(StaticData::STATUS_LOOSE_EXIT);
     }));
     _btnLoose->setY(_btnWin->y() + _btnWin->height() + 5);
     _btnLog = _buttons->addChild(std::make_unique<AdminButton>("Log", [] { AppLog::save(); }));

@@ -1,5 +1,5 @@
 #pragma once
-#include "UI/window/BaseWindow.h"
+#include "UI/window/AvatarWindow.h"
 #include "platform/core/Calls.h"
 
 class TasksPanel;
@@ -11,7 +11,7 @@ class WndSimpleTitle;
 // onClose runs, once.
 //
 // Params: `levelData` (the level record), `onClose` (run after the window is destroyed).
-class PreStartWindow : public BaseWindow {
+class PreStartWindow : public AvatarWindow {
   public:
     static constexpr const char* AVATAR = "finish_lv_avatar";
     static constexpr double CLOSE_DELAY_SECONDS = 2;
@@ -22,15 +22,13 @@ class PreStartWindow : public BaseWindow {
 
     WndSimpleTitle* title() const { return _title; }
     TasksPanel* tasksPanel() const { return _tasksPanel; }
-    platform::DisplayObject* avatar() const { return _avatar; }
 
     const char* typeName() const override { return "PreStartWindow"; }
 
   protected:
     std::string bgTextureName() const override { return "win_bg_5"; }
     double viewParam() const override { return 1.5; }
-    double windowScale() const override;
-    int offsetY() const override;
+    std::string avatarTexture() const override { return AVATAR; }
     void addBtnClose() override {}
     std::string openSound() const override { return "LvlTaskPopUpApear1"; }
     std::string closeSound() const override { return "LvlTaskPopUpDisapear1"; }
@@ -39,7 +37,6 @@ class PreStartWindow : public BaseWindow {
     void onDispose() override;
 
   private:
-    platform::DisplayObject* _avatar = nullptr;
     WndSimpleTitle* _title = nullptr;
     TasksPanel* _tasksPanel = nullptr;
     platform::CallHandle _autoClose;

@@ -10,6 +10,7 @@
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "logicGame/headless/HeadlessBoardView.h"
 #include "logicGame/manager/GameControllerMath3.h"
+#include "logicGame/manager/LevelEndRules.h"
 #include "utils/ArrayHelper.h"
 #include "utils/ConvertHelper.h"
 
@@ -19,7 +20,6 @@ namespace {
 // second more.
 constexpr double SHOT_SECONDS = 0.5;
 constexpr double LIGHTNING_SECONDS = 1.0;
-constexpr int MAX_END_BOMBS = 4;
 
 }  // namespace
 
@@ -127,56 +127,54 @@ void HeadlessLevelScreen::onSecond() {
     if (_moves > 0) return;
     stopCountdown();
     _clockOut = true;
-    // With no turn running the end is decided now; otherwise the turn's end check decides it.
-    if (_controller && _controller->gameIsWait()) checkEndGame();
+    // With the board waiting the end is decided now; otherwise the end of the running turn or award
+    // decides it, or the controller's next wait when it is between two steps.
+    _timeOutPending = true;
+    if (_controller && _controller->gameIsWait() && !_awardFlying) checkEndGame();
+}
+
+void HeadlessLevelScreen::onControllerWait() {
+    if (_timeOutPending && !_awardFlying) checkEndGame();
 }
 
 // ---- The end of a turn --------------------------------------------------------------------------
 
 void HeadlessLevelScreen::checkEndGame() {
-    if (isResultDecided()) return;
+    if (isResultDecided() || _awardFlying) return;
+    _timeOutPending = false;
     if (_tutorialStep) startTutorialStep(*_tutorialStep + 1);
 
-    if (!_secondaryDone && secondaryTaskComplete()) {
-        _secondaryDone = true;
-        ChestHelper::setCanAdd(true);
-        deliverAward();
-        return;
-    }
-    if (mainTaskComplete() && _moves > 0 && blowMoves()) return;
-    decideEnd();
-}
-
-bool HeadlessLevelScreen::blowMoves() {
-    stopCountdown();
-    const int unit = _timed ? 5 : 1;
-    const int n = std::min((_moves + unit - 1) / unit, MAX_END_BOMBS);
-    if (n <= 0) return false;
-    _bombsAsked = true;
-    _moves = std::max(0, _moves - n * unit);
-    _touchable = false;
-    _model->addAndBlowBombs(n);
-    return true;
-}
-
-void HeadlessLevelScreen::decideEnd() {
-    const bool burntOut = _model->infoMoves() && _model->infoMoves()->endGameCounter().has_value();
-    if (!_timed) {
-        if (mainTaskComplete())
+    const MovesCounterHelper* counters = _model->infoMoves();
+    const LevelEndRules::Decision d =
+        LevelEndRules::decide({.timed = _timed,
+                               .clockExists = !_clockOut && !_bombsAsked,
+                               .moves = _moves,
+                               .mainComplete = mainTaskComplete(),
+                               .secondaryComplete = !_secondaryDone && secondaryTaskComplete(),
+                               .barrelOut = counters && counters->endGameCounter().has_value()});
+    switch (d.action) {
+        case LevelEndRules::Action::Award:
+            _secondaryDone = true;
+            ChestHelper::setCanAdd(true);
+            deliverAward();
+            return;
+        case LevelEndRules::Action::Bombs:
+            stopCountdown();
+            _bombsAsked = true;
+            _moves = d.movesAfter;
+            _touchable = false;
+            _model->addAndBlowBombs(d.bombs);
+            return;
+        case LevelEndRules::Action::Win:
             win();
-        else if (burntOut)
-            lose(StaticData::STATUS_LOOSE_BAD_MOVE.data());
-        else if (_moves <= 0)
-            lose(StaticData::STATUS_LOOSE_NO_MOVES.data());
-        return;
-    }
-    if (_clockOut || _bombsAsked) {
-        if (mainTaskComplete())
-            win();
-        else
-            lose(StaticData::STATUS_LOOSE_NO_MOVES.data());
-    } else if (burntOut) {
-        lose(StaticData::STATUS_LOOSE_BAD_MOVE.data());
+            return;
+        case LevelEndRules::Action::OutOfMoves:
+            // The bot buys nothing: the out-of-moves window loses.
+            lose(d.counters ? StaticData::STATUS_LOOSE_BAD_MOVE.data()
+                            : StaticData::STATUS_LOOSE_NO_MOVES.data());
+            return;
+        case LevelEndRules::Action::PlayOn:
+            return;
     }
 }
 
@@ -188,13 +186,15 @@ void HeadlessLevelScreen::looseGameNoPossibleMoves() {
 void HeadlessLevelScreen::win() {
     stopCountdown();
     _status = StaticData::STATUS_WIN;
+    const LevelInfoData& level = _model->levelInfo();
+    _best = LevelEndRules::bestResult(level.complete(), score(), stars());
+    // A chest already granted on this level is drawn for nothing, as on the screen.
+    const bool granted = _best.value("chest", 0) == 1;
     nlohmann::json& wins = _model->levelInfo().chestWins();
     for (; ChestHelper::chestCounter() > 0; ChestHelper::setChestCounter(ChestHelper::chestCounter() - 1)) {
-        const int prize = ChestHelper::getChestAward();
-        if (prize < 0) continue;
-        nlohmann::json entry = {{"id", prize}};
-        if (prize == 5 || prize == 6) entry["booster_id"] = 1 + platform::Random::nextInt(3);
-        wins.push_back(std::move(entry));
+        if (granted) continue;
+        if (auto prize = LevelEndRules::drawChestPrize(level.randomChest()))
+            wins.push_back(std::move(*prize));
     }
 }
 
@@ -222,6 +222,7 @@ void HeadlessLevelScreen::deliverAward() {
     std::vector<int> cells;
     for (const CellData* c : picked) cells.push_back(c->id());
     _touchable = false;
+    _awardFlying = true;
     shootAward(awardId, std::move(cells), 0);
 }
 
@@ -238,6 +239,7 @@ void HeadlessLevelScreen::shootAward(int awardId, std::vector<int> cells, size_t
         }
         _refreshView = true;
         _touchable = !_bombsAsked;
+        _awardFlying = false;
         if (awardId != StaticData::BOOSTER_ID_HAMSTER) checkEndGame();
     }));
 }

@@ -16,8 +16,10 @@ class HeadlessBoardView;
 
 // The level screen of a play without a screen: the moves counter or the countdown of a timed
 // level, the main and secondary targets with the secondary task's award and the chest gate, the
-// tutorial's scripted refills, the end-of-level bombs and the decision of the result. A player who
-// is offered more moves or seconds declines; the out-of-moves window loses the level.
+// tutorial's scripted refills, the end-of-level bombs and the decision of the result, by the same
+// rules as the level screen (LevelEndRules). A player who is offered more moves or seconds
+// declines; the out-of-moves window loses the level. The message that no move is possible loses at
+// once: a bot has no Cancel to play on with.
 class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPanel {
   public:
     using Target = TaskRules::Target;
@@ -40,6 +42,7 @@ class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPane
     void checkEndGame() override;
     void looseGameNoPossibleMoves() override;
     bool isResultDecided() const override { return !_status.empty(); }
+    void onControllerWait() override;
     int moves() const override { return _moves; }
     void setMoves(int moves) override { _moves = moves; }
     bool hideAfterChange() const override;
@@ -60,14 +63,14 @@ class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPane
     // "" while the level goes on; then "win" or one of the lose statuses.
     const std::string& status() const { return _status; }
     const nlohmann::json& chestWins() const;
+    // The level result record a win writes ({score, stars, prevScore, chest}); null before a win.
+    const nlohmann::json& best() const { return _best; }
 
   private:
     bool mainTaskComplete() const;
     bool secondaryTaskComplete() const;
     void deliverAward();
     void shootAward(int awardId, std::vector<int> cells, size_t next);
-    bool blowMoves();
-    void decideEnd();
     void startCountdown();
     void stopCountdown();
     void onSecond();
@@ -89,6 +92,9 @@ class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPane
     bool _bombsAsked = false;
     bool _countdownRunning = false;
     bool _clockOut = false;
+    bool _timeOutPending = false;
+    bool _awardFlying = false;
+    nlohmann::json _best;
     platform::CallHandle _countdown;
     std::vector<platform::CallHandle> _shots;
     std::optional<size_t> _tutorialStep;

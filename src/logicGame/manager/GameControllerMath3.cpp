@@ -155,6 +155,7 @@ void GameControllerMath3::setState(int state, int arg1, int arg2) {
             return;
     }
     _currentState = state;
+    if (state == stWAIT) _levelScreen->onControllerWait();
 }
 
 // ---- Events ---------------------------------------------------------------------------------------

@@ -18,6 +18,9 @@ class ILevelScreen {
     virtual void looseGameNoPossibleMoves() = 0;
     // Whether the level's result (a win or a loss) has been decided.
     virtual bool isResultDecided() const = 0;
+    // The controller waits for the player again: a decision that came due while it was between two
+    // steps (a timed level's clock ran out) is taken now.
+    virtual void onControllerWait() {}
 
     // The moves counter: moves left on a level with a move limit, seconds left on a timed one.
     virtual int moves() const = 0;

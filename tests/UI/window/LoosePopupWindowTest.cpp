@@ -9,6 +9,7 @@
 #include "UI/window/LevelInfoWindow.h"
 #include "UI/window/LoosePopupWindow.h"
 #include "UI/window/NoLifesWindow.h"
+#include "logicGame/StaticData.h"
 #include "platform/display/Image.h"
 #include "platform/text/TextField.h"
 #include "support/VkGameFixture.h"
@@ -47,7 +48,7 @@ class LoosePopupWindowTest : public GameFixture {
         driver->tap(shown<LevelInfoWindow>()->playButton());
         ASSERT_TRUE(
             stepUntil([] { return MainView::instance()->isScreenGame() && MainGame::instance(); }, 600));
-        MainGame::instance()->looseGame(MainGame::STATUS_LOOSE_EXIT);
+        MainGame::instance()->looseGame(StaticData::STATUS_LOOSE_EXIT);
         ASSERT_TRUE(stepUntil([] { return shown<LoosePopupWindow>() != nullptr; }, 600)) << AppLog::text();
         ASSERT_TRUE(stepUntil([] { return !InGameLoaderAnimation::registered(); }, 600));
         driver->stepFrames(120);  // the transition loader fades out

@@ -18,6 +18,7 @@
 #include "UI/window/ShopWindow.h"
 #include "fakeServerPkg/FakeServer.h"
 #include "logicGame/MainGame.h"
+#include "logicGame/StaticData.h"
 #include "logicGame/data/helpers/ChestHelper.h"
 #include "logicGame/manager/LevelClock.h"
 #include "logicGame/view/FieldPanelMobile.h"
@@ -165,7 +166,7 @@ TEST_F(SidePanelTest, AJumpOrEqualThresholdsFillEveryMarkAtOnce) {
             EXPECT_FLOAT_EQ(panel->fill()->x() + GameScorePanelMobile::BAR_LENGTH,
                             GameScorePanelMobile::FULL);
         }
-        MainGame::instance()->looseGame(MainGame::STATUS_LOOSE_EXIT);
+        MainGame::instance()->looseGame(StaticData::STATUS_LOOSE_EXIT);
         ASSERT_TRUE(stepUntil([] { return !MainGame::instance(); }, 600)) << c.what;
     }
 }
@@ -179,7 +180,7 @@ TEST_F(SidePanelTest, TheChestBadgeCountsChestsOnlyWhereTheLevelHasThem) {
     EXPECT_FALSE(score()->chestCounter());
     score()->updateChestCount();  // nothing to count on a level without chests
     EXPECT_FALSE(score()->flash());
-    MainGame::instance()->looseGame(MainGame::STATUS_LOOSE_EXIT);
+    MainGame::instance()->looseGame(StaticData::STATUS_LOOSE_EXIT);
     ASSERT_TRUE(stepUntil([] { return !MainGame::instance(); }, 600));
 
     // An empty prize list has no chests either.
@@ -188,7 +189,7 @@ TEST_F(SidePanelTest, TheChestBadgeCountsChestsOnlyWhereTheLevelHasThem) {
     startLevel(empty);
     EXPECT_FALSE(score()->hasChests());
     EXPECT_EQ(textureOf(score()->chest()), "start_lv_star_chest");
-    MainGame::instance()->looseGame(MainGame::STATUS_LOOSE_EXIT);
+    MainGame::instance()->looseGame(StaticData::STATUS_LOOSE_EXIT);
     ASSERT_TRUE(stepUntil([] { return !MainGame::instance(); }, 600));
     WindowHelper::closeAll();  // the lost level's window on the lobby
 
@@ -236,7 +237,7 @@ TEST_F(SidePanelTest, TheCounterTitleNamesMovesOrSecondsInTheCurrentLanguage) {
     driver->tap(driver->find("flag_ru"));
     ASSERT_EQ(Language::lang(), "ru");
     EXPECT_EQ(moves->titleField()->text(), "Ходы");
-    MainGame::instance()->looseGame(MainGame::STATUS_LOOSE_EXIT);
+    MainGame::instance()->looseGame(StaticData::STATUS_LOOSE_EXIT);
     ASSERT_TRUE(stepUntil([] { return !MainGame::instance(); }, 600));
 
     startLevel(22);
@@ -320,7 +321,7 @@ TEST_F(SidePanelTest, AnOfferShownTwiceIsBuiltOnceAndGoesWithTheLevel) {
     EXPECT_FALSE(AddMovesInGame::current());
     AddMovesInGame::show();
     EXPECT_EQ(playsOf("MovesRunOut1"), 2u) << "a new offer warns again";
-    MainGame::instance()->looseGame(MainGame::STATUS_LOOSE_EXIT);
+    MainGame::instance()->looseGame(StaticData::STATUS_LOOSE_EXIT);
     ASSERT_TRUE(stepUntil([] { return !MainGame::instance(); }, 600));
     EXPECT_FALSE(AddMovesInGame::current());
     EXPECT_FALSE(playing("MovesRunOut1"));

@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+
+class LevelInfoData;
+
+// The sequence that follows a won level on the lobby. For now it only notes the win: the lobby the
+// level screen has switched to stays as it is.
+class LevelComplete {
+  public:
+    // The player's level before the play that was won, handed over when the level was built.
+    static int prevUserLevel() { return _prevUserLevel; }
+    static void setPrevUserLevel(int level) { _prevUserLevel = level; }
+
+    // The won level's wrapper, whether it was played as a challenge, and its score in this play.
+    static void start(std::shared_ptr<LevelInfoData> level, bool challenge, int curScore);
+
+    static void reset() { _prevUserLevel = 0; }
+
+  private:
+    static inline int _prevUserLevel = 0;
+};
