@@ -5,9 +5,15 @@
 #include "AppLog.h"
 #include "Dimansion.h"
 #include "Match3.h"
+#include "UI/elements/UserPhoto.h"
+#include "UI/mapElements/MapDor.h"
+#include "UI/mapElements/MapFriendsPlaceView.h"
 #include "UI/mapElements/MapLevel.h"
+#include "UI/mapElements/MapLevelUserView.h"
+#include "UI/mapElements/MarkerPlace.h"
 #include "managers/Atlases.h"
 #include "managers/Episodes.h"
+#include "managers/Friends.h"
 #include "managers/Levels.h"
 #include "managers/Requests.h"
 #include "net/MediaLoader.h"
@@ -17,8 +23,11 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/input/TouchEvent.h"
+#include "platform/tween/Juggler.h"
 
 const std::map<int, Map::DecorationFactory> Map::MAPS_CONFIG{};
+const std::map<int, platform::Point> Map::DOORS_CONFIG{
+    {2, {606, 651}}, {3, {264, 793}}, {4, {536, 700}}, {5, {413, 788}}};
 
 Map::Map() {
     if (_instance) throw platform::Error(ERROR_SECOND_INSTANCE);
@@ -160,8 +169,7 @@ int Map::centredLeft() const {
 }
 
 void Map::addMapLevels() {
-    for (auto& [id, level] : _levels) level->destroyButton();
-    _levels.clear();
+    removeLevelViews();
     if (const auto* records = Levels::episodeLevels(_currentEpisode)) {
         for (const Levels::Record& record : *records) {
             if (!record) continue;
@@ -176,19 +184,122 @@ void Map::addMapLevels() {
                 AppLog::tr("[Map] addMapLevels :: level", id, "is listed twice; the first stays");
                 continue;
             }
-            _levels[id] = addChild(std::make_unique<MapLevel>(record));
+            MapLevel* button = addChild(std::make_unique<MapLevel>(record));
+            _levels[id] = button;
+            if (const Friends::FriendList friends = Friends::getFriendsOnLevel(id); !friends.empty()) {
+                auto place = std::make_unique<MapFriendsPlaceView>();
+                place->init(*button, friends);
+                _friends.push_back(addChildAt(std::move(place), childIndex(button)));
+            }
         }
+    }
+    if (const auto door = DOORS_CONFIG.find(_currentEpisode);
+        door != DOORS_CONFIG.end() && _currentEpisode == Episodes::currentUserEpisode()) {
+        const double scale = Dimansion::scaleMap();
+        _door = addChild(std::make_unique<MapDor>(_currentEpisode));
+        _door->setPosition(float(int(door->second.x * scale)), float(int(door->second.y * scale)));
     }
     addUserToMapLevel(_currentLevel);
 }
 
 void Map::addUserToMapLevel(int levelId) {
-    if (_levels.contains(levelId)) centerOnLevel(levelId);
+    MapLevel* button = getMapLevel(levelId);
+    if (!button) return;
+    showUser(*button);
+    centerOnLevel(levelId);
+}
+
+void Map::showUser(MapLevel& mapLevel) {
+    finishMove();
+    if (!_user) {
+        auto user = std::make_unique<MapLevelUserView>();
+        user->setName("map_user");
+        // A player without a photo view shows the default avatar in the frame.
+        user->addUserPhoto(UserPhoto::of(&Match3::user()));
+        _user = addChild(std::move(user));
+    }
+    const MarkerPlace place = placeUserAt(mapLevel);
+    _user->setPosition(place.centre.x, place.centre.y);
+    _user->showArrow(place.side);
+}
+
+MarkerPlace Map::placeUserAt(const MapLevel& mapLevel) {
+    _user->hideArrow();
+    _user->setScale(1);
+    const platform::Rect photo = _user->photoRect();
+    _user->setPivot(photo.x + photo.width / 2, photo.y + photo.height / 2);
+    const float scale = photo.width > 0 ? 2.f * float(mapLevel.bgWidth()) / photo.width : 1.f;
+    _user->setScale(scale);
+    std::vector<platform::Rect> others;
+    for (const auto& [id, button] : _levels) {
+        if (button == &mapLevel) continue;
+        others.push_back({button->x(), button->y(), float(button->bgWidth()), float(button->bgHeight())});
+    }
+    return MarkerPlace::choose(
+        {mapLevel.x(), mapLevel.y(), float(mapLevel.bgWidth()), float(mapLevel.bgHeight())}, others,
+        photo.width * scale, photo.height * scale, scale, _pictureArea ? _pictureArea->width() : 0.f);
+}
+
+void Map::moveUserToLevel(int levelId, std::function<void()> callback) {
+    // The move under way ends first; its callback may end this map.
+    const std::weak_ptr<void> alive = lifeWatch();
+    finishMove();
+    if (alive.expired() || disposed()) {
+        if (callback) callback();
+        return;
+    }
+    MapLevel* button = getMapLevel(levelId);
+    platform::Juggler* clock = platform::Juggler::global();
+    if (button && _user && clock) {
+        const MarkerPlace place = placeUserAt(*button);
+        _move = Move{clock->tween(_user, USER_MOVE_SECONDS), std::move(callback), place.centre, place.side};
+        _move->tween->moveTo(place.centre.x, place.centre.y);
+        _move->tween->onComplete = guard([this] { finishMove(); });
+        centerOnLevel(levelId);
+        return;
+    }
+    if (button && _user) showUser(*button);
+    centerOnLevel(levelId);
+    if (callback) callback();
+}
+
+void Map::finishMove() {
+    if (!_move) return;
+    Move move = std::move(*_move);
+    _move.reset();
+    if (platform::Juggler* clock = platform::Juggler::global(); clock && !move.tween->isComplete())
+        clock->remove(move.tween.get());
+    if (_user) {
+        _user->setPosition(move.to.x, move.to.y);
+        _user->showArrow(move.side);
+    }
+    if (move.callback) move.callback();
+}
+
+void Map::cancelMove() {
+    if (!_move) return;
+    Move move = std::move(*_move);
+    _move.reset();
+    if (platform::Juggler* clock = platform::Juggler::global()) clock->remove(move.tween.get());
+    // Whoever waits for the move (the after-win sequence, with the lobby locked) still hears of its
+    // end, but outside the teardown that dropped it.
+    if (move.callback) platform::Clocks::global().delayedCall(0, std::move(move.callback));
+}
+
+void Map::removeLevelViews() {
+    cancelMove();
+    if (_user) _user->destroyUserView();
+    _user = nullptr;
+    if (_door) _door->destroyButton();
+    _door = nullptr;
+    for (MapFriendsPlaceView* place : _friends) place->destroyFriends();
+    _friends.clear();
+    for (auto& [id, level] : _levels) level->destroyButton();
+    _levels.clear();
 }
 
 void Map::clearLevels() {
-    for (auto& [id, level] : _levels) level->destroyButton();
-    _levels.clear();
+    removeLevelViews();
     disposeDecoration();
     disposePicture();
 }

@@ -3,18 +3,25 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/EventDispatcher.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Texture.h"
 #include "platform/draw/Bitmap.h"
 
+class MapDor;
+class MapFriendsPlaceView;
 class MapLevel;
+class MapLevelUserView;
 class MediaLoader;
+struct MarkerPlace;
 namespace platform {
 class TouchEvent;
-}
+class Tween;
+}  // namespace platform
 
 // The level map behind the lobby: the picture of one episode with a button per level, scrolled by
 // the finger within its edges. The view is built anew with every lobby; what must outlive it (the
@@ -35,6 +42,11 @@ class Map : public platform::DisplayObjectContainer {
     using DecorationFactory = std::function<std::unique_ptr<platform::DisplayObject>(int episode)>;
     // Episode -> its decoration layer; an episode the table lacks has none.
     static const std::map<int, DecorationFactory> MAPS_CONFIG;
+    // Episode -> the top-left corner of its door in design map pixels; the first and the last
+    // episode have none.
+    static const std::map<int, platform::Point> DOORS_CONFIG;
+    // The player's marker glides to a new level in this time.
+    static constexpr double USER_MOVE_SECONDS = 1;
 
     // Throws ERROR_SECOND_INSTANCE (a platform::Error) while one exists. Builds at once from the
     // kept picture and level table when both are there, else loads the player's episode.
@@ -68,13 +80,25 @@ class Map : public platform::DisplayObjectContainer {
     void destroyMap();
     // The picture and the decoration layer of the episode shown; the map's top goes back to 0.
     void addMapGui();
-    // The buttons of the episode shown, then the marker's level is centred.
+    // The buttons of the episode shown with the friends' photos under them, the door on the player's
+    // episode, and the marker on its level, which is centred.
     void addMapLevels();
-    // Removes the buttons, the picture and the decoration layer.
+    // Removes the buttons, the photos, the door, the marker, the picture and the decoration layer. A
+    // move of the marker under way is dropped; its callback runs on the next frame.
     void clearLevels();
     // Brings a level's button to the middle of the screen's height, as far as the map scrolls.
     void centerOnLevel(int levelId);
+    // Puts a new marker beside the level's button and centres the map on it; nothing when the level
+    // has no button on this map.
     void addUserToMapLevel(int levelId);
+    // The marker beside a button, placed at once: built when there is none, on top of everything.
+    void showUser(MapLevel& mapLevel);
+    // Glides the marker to the level's button in a second and then runs the callback; at once when
+    // the level has no button here or there is no marker. The map is centred on the level at once.
+    // A move under way is finished first (its callback runs); a rebuild or the end of the map drops
+    // the move and runs its callback on the next frame.
+    void moveUserToLevel(int levelId, std::function<void()> callback = {});
+    bool isUserMoving() const { return _move.has_value(); }
     // Redraws a level's stars from its record; the skin stays.
     void updateStarsOnLevel(int levelId);
     // True while a touch that began on the map is held and the map's top has moved since it began.
@@ -84,6 +108,9 @@ class Map : public platform::DisplayObjectContainer {
     void setMapPosition(float left, float top);
     MapLevel* getMapLevel(int levelId) const;
     const std::map<int, MapLevel*>& mapLevels() const { return _levels; }
+    MapLevelUserView* userView() const { return _user; }
+    MapDor* door() const { return _door; }
+    const std::vector<MapFriendsPlaceView*>& friendsPlaces() const { return _friends; }
     // The container of the picture and the decoration layer.
     platform::DisplayObjectContainer* pictureArea() const { return _pictureArea; }
     platform::DisplayObject* picture() const { return _picture; }
@@ -112,7 +139,19 @@ class Map : public platform::DisplayObjectContainer {
     static void onLevelsLoaded(const Load& load);
     static void runFinishedCallbacks();
 
+    struct Move {
+        std::shared_ptr<platform::Tween> tween;
+        std::function<void()> callback;
+        platform::Point to;
+        int side = 0;
+    };
+
     void onTouch(const platform::TouchEvent& e);
+    // The marker scaled for the button, its arrow hidden, and the place it goes to.
+    MarkerPlace placeUserAt(const MapLevel& mapLevel);
+    void finishMove();
+    void cancelMove();
+    void removeLevelViews();
     void disposePicture();
     void disposeDecoration();
     int centredLeft() const;
@@ -123,6 +162,10 @@ class Map : public platform::DisplayObjectContainer {
     // Set only when the map made the texture from the picture; the store's textures stay the store's.
     platform::Texture _ownTexture;
     std::map<int, MapLevel*> _levels;
+    std::vector<MapFriendsPlaceView*> _friends;
+    MapDor* _door = nullptr;
+    MapLevelUserView* _user = nullptr;
+    std::optional<Move> _move;
     bool _dragging = false;
     float _dragStartY = 0;
     platform::Subscription _touchSub;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "Dimansion.h"
 #include "Match3.h"
@@ -13,12 +12,10 @@
 #include "netuser/User.h"
 #include "platform/display/Image.h"
 #include "platform/text/TextField.h"
-#include "platform/tween/Juggler.h"
 #include "utils/ConvertHelper.h"
 
 namespace {
 
-constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
 [[maybe_unused]] constexpr uint32_t LABEL_COLOR = 0xFFFFFF;
 
 MapLevel::Kind kindOf(const nlohmann::json& record, int id) {
@@ -95,27 +92,7 @@ MapLevel::MapLevel(std::shared_ptr<nlohmann::json> record)
 
     if (_kind == Kind::Disabled) setTouchable(false);
     if (_kind == Kind::Finished) updateStars();
-    if (_id == Match3::user().level()) addLight();
-}
-
-void MapLevel::addLight() {
-    auto light = Atlases::getImageFromTexture(LIGHT_TEXTURE);
-    if (!light) return;
-    light->setPivot(light->quadWidth() / 2, light->quadHeight() / 2);
-    light->setScale(LIGHT_SCALE);
-    light->setPosition(_upTexture.width() / 2, _upTexture.height() / 2);
-    light->setTouchable(false);
-    _light = addChildAt(std::move(light), 0);
-    turnLight();
-}
-
-void MapLevel::turnLight() {
-    platform::Juggler* clock = platform::Juggler::global();
-    if (!_light || !clock) return;
-    // Each turn starts from the angle the last one ended on, which has wrapped back to 0.
-    _lightTween = clock->tween(_light, LIGHT_TURN_SECONDS);
-    _lightTween->rotateTo(TWO_PI);
-    _lightTween->onComplete = guard([this] { turnLight(); });
+    if (_id == Match3::user().level()) _light.addTo(*this, _upTexture.width() / 2, _upTexture.height() / 2);
 }
 
 void MapLevel::removeStars() {
@@ -147,12 +124,7 @@ void MapLevel::showLevelInfo() {
 }
 
 void MapLevel::onDispose() {
-    if (_lightTween) {
-        if (platform::Juggler* clock = platform::Juggler::global()) clock->remove(_lightTween.get());
-        _lightTween.reset();
-    }
+    _light.stop();
     removeStars();
-    if (_light) _light->dispose();
-    _light = nullptr;
     BaseButton::onDispose();
 }

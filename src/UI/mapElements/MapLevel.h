@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "UI/elements/BaseButton.h"
+#include "UI/mapElements/MapLight.h"
 #include "platform/display/Geometry.h"
 
 namespace platform {
 class Image;
-class Tween;
 }  // namespace platform
 
 // One level's button on the map. Its look is decided once, when it is built: a won level shows its
@@ -23,9 +23,6 @@ class MapLevel : public BaseButton {
     static inline const Skin SKIN_MAP_LEVEL_CURRENT{"level_current"};
     static inline const Skin SKIN_MAP_LEVEL_DISABLED{"level_disabled"};
     static constexpr const char* STAR_TEXTURE = "level_star";
-    static constexpr const char* LIGHT_TEXTURE = "star_lightning_3";
-    static constexpr float LIGHT_SCALE = 2.2f;
-    static constexpr double LIGHT_TURN_SECONDS = 5;
     static constexpr int LABEL_FONT_SIZE = 20;
     static constexpr int LABEL_WIDTH = 50;
     static constexpr int LABEL_HEIGHT = 28;
@@ -56,7 +53,7 @@ class MapLevel : public BaseButton {
     int bgWidth() const { return _bgWidth; }
     int bgHeight() const { return _bgHeight; }
     const std::vector<platform::Image*>& stars() const { return _stars; }
-    platform::Image* light() const { return _light; }
+    platform::Image* light() const { return _light.image(); }
 
     // Draws the stars again from the record.
     void updateStars();
@@ -70,8 +67,6 @@ class MapLevel : public BaseButton {
     void onDispose() override;
 
   private:
-    void addLight();
-    void turnLight();
     void removeStars();
 
     std::shared_ptr<nlohmann::json> _record;
@@ -79,6 +74,5 @@ class MapLevel : public BaseButton {
     Kind _kind = Kind::Disabled;
     int _bgWidth = 0, _bgHeight = 0;
     std::vector<platform::Image*> _stars;
-    platform::Image* _light = nullptr;
-    std::shared_ptr<platform::Tween> _lightTween;
+    MapLight _light;
 };

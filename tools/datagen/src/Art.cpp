@@ -23,6 +23,7 @@ const ArtRegistry& artRegistry() {
         addSceneArt(r);
         addMenuArt(r);
         addMapArt(r);
+        addMapDoorArt(r);
         addLevelScreenArt(r);
         addLevelCardArt(r);
         addCoinArt(r);

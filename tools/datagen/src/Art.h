@@ -36,6 +36,7 @@ void addEffectArt(ArtRegistry& r);
 void addSceneArt(ArtRegistry& r);
 void addMenuArt(ArtRegistry& r);
 void addMapArt(ArtRegistry& r);
+void addMapDoorArt(ArtRegistry& r);
 void addLevelScreenArt(ArtRegistry& r);
 void addLevelCardArt(ArtRegistry& r);
 void addCoinArt(ArtRegistry& r);

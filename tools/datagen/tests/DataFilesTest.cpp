@@ -137,19 +137,24 @@ TEST(Settings, LevelButtonsFitTheirMapApart) {
             return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
         }
     };
-    // The size of "level_current" from the manifest; the doors' top-left corners as the map places them.
+    // The sizes of "level_current" and of the doors from the manifest; the doors' top-left corners
+    // as the map places them.
     const json graphics = json::parse(readFile(kData / "manifest" / "graphics.json"));
-    int bw = 0, bh = 0;
+    std::map<std::string, std::pair<int, int>> sizes;
     for (const auto& atlas : graphics.at("atlases"))
         for (const auto& t : atlas.value("textures", json::array()))
-            if (t.value("name", "") == "level_current") bw = t.at("size")[0], bh = t.at("size")[1];
+            if (t.contains("size")) sizes[t.value("name", "")] = {t.at("size")[0], t.at("size")[1]};
+    const auto [bw, bh] = sizes["level_current"];
     ASSERT_GT(bw, 0) << "no level_current in the manifest";
-    // Until the door pictures are drawn, a door is taken to be as large as the map's largest control.
-    constexpr int kDoorSide = 80;
-    const std::map<int, Box> doors{{2, {606, 651, kDoorSide, kDoorSide}},
-                                   {3, {264, 793, kDoorSide, kDoorSide}},
-                                   {4, {536, 700, kDoorSide, kDoorSide}},
-                                   {5, {413, 788, kDoorSide, kDoorSide}}};
+    const std::map<int, std::pair<int, int>> corners{
+        {2, {606, 651}}, {3, {264, 793}}, {4, {536, 700}}, {5, {413, 788}}};
+    std::map<int, Box> doors;
+    for (const auto& [episode, at] : corners) {
+        const auto [dw, dh] = sizes["door_" + std::to_string(episode)];
+        ASSERT_GT(dw, 0) << "no door_" << episode << " in the manifest";
+        doors[episode] = {at.first, at.second, dw, dh};
+        EXPECT_TRUE(at.first + dw <= 750 && at.second + dh <= 1000) << "door " << episode << " off its map";
+    }
 
     const json levels = json::parse(readFile(kData / "settings" / "levels.json"));
     std::map<int, std::vector<std::pair<int, Box>>> byEpisode;
