@@ -23,6 +23,7 @@
 #include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/loaders/SimpleLoaderView.h"
 #include "UI/panels/SettingsPanel.h"
+#include "UI/window/ShopWindow.h"
 #include "fakeServerPkg/FakeServer.h"
 #include "fakeServerPkg/ModelsDB/LocalSettings.h"
 #include "helpers/WindowHelper.h"
@@ -133,6 +134,7 @@ class GameFixture : public ::testing::Test {
         MainGame::reset();
         LevelComplete::reset();
         MobilePurchase::reset();
+        ShopWindow::reset();
         SNConnection::reset();
         SNConnection::setLoginListenerArm({});
         Connection::reset();

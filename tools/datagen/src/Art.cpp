@@ -29,6 +29,7 @@ const ArtRegistry& artRegistry() {
         addCoinArt(r);
         addSidePanelArt(r);
         addTaskPanelArt(r);
+        addShopArt(r);
         return r;
     }();
     return registry;

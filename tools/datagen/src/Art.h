@@ -42,6 +42,7 @@ void addLevelCardArt(ArtRegistry& r);
 void addCoinArt(ArtRegistry& r);
 void addSidePanelArt(ArtRegistry& r);
 void addTaskPanelArt(ArtRegistry& r);
+void addShopArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 
