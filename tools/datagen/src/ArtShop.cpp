@@ -8,46 +8,37 @@
 namespace datagen {
 namespace {
 
-// A light parchment row sunk into the window, with a thin inner line: one good of the shop.
-void shopRow(DrawCtx& d) {
-    cairo_t* cr = d.cr;
-    const double w = d.w, h = d.h, r = std::min(18.0, h * 0.2);
+// A rounded plate with a drop shadow, a vertical gradient and a rim.
+void plate(cairo_t* cr, double w, double h, double r, Rgb top, Rgb bottom, Rgb rim, double rimWidth,
+           double shadowAlpha) {
     roundRect(cr, 2, 4, w - 4, h - 6, r);
-    setRgb(cr, hex(0x6A3A10), 0.35);
+    setRgb(cr, hex(0x000000), shadowAlpha);
     cairo_fill(cr);
     roundRect(cr, 2, 2, w - 4, h - 6, r);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 2, 0, h - 4);
-    stop(g, 0, hex(0xFFF4D6));
-    stop(g, 1, hex(0xF1D9A4));
+    stop(g, 0, top);
+    stop(g, 1, bottom);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    setRgb(cr, hex(0xB98A4A));
-    cairo_set_line_width(cr, 2.5);
+    setRgb(cr, rim);
+    cairo_set_line_width(cr, rimWidth);
     cairo_stroke(cr);
-    roundRect(cr, 8, 8, w - 16, h - 18, r * 0.7);
-    setRgb(cr, hex(0xD9B77A), 0.8);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+}
+
+// A light parchment row sunk into the window, with a thin inner line: one good of the shop.
+void shopRow(DrawCtx& d) {
+    const double r = std::min(18.0, d.h * 0.2);
+    plate(d.cr, d.w, d.h, r, hex(0xFFF4D6), hex(0xF1D9A4), hex(0xB98A4A), 2.5, 0.2);
+    roundRect(d.cr, 8, 8, d.w - 16, d.h - 18, r * 0.7);
+    setRgb(d.cr, hex(0xD9B77A), 0.8);
+    cairo_set_line_width(d.cr, 1.5);
+    cairo_stroke(d.cr);
 }
 
 // A dark wooden plate with a lighter rim, for white text: the time until the next life.
 void timerPlate(DrawCtx& d) {
-    cairo_t* cr = d.cr;
-    const double w = d.w, h = d.h, r = h * 0.3;
-    roundRect(cr, 2, 4, w - 4, h - 6, r);
-    setRgb(cr, hex(0x000000), 0.3);
-    cairo_fill(cr);
-    roundRect(cr, 2, 2, w - 4, h - 6, r);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 2, 0, h - 4);
-    stop(g, 0, hex(0xA8622A));
-    stop(g, 1, hex(0x6E3812));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    setRgb(cr, hex(0xE9B46A));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    plate(d.cr, d.w, d.h, d.h * 0.3, hex(0xA8622A), hex(0x6E3812), hex(0xE9B46A), 3, 0.3);
 }
 
 // An empty heart, cracked down the middle, with a small clock on its side: no life left, one coming.

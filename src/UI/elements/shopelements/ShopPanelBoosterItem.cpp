@@ -20,7 +20,6 @@
 #include "net/social/SNConnection.h"
 #include "netuser/User.h"
 #include "platform/display/Image.h"
-#include "platform/display/Quad.h"
 
 namespace {
 constexpr int FRAME_X = 40, FRAME_Y = 14;
@@ -36,12 +35,7 @@ ShopPanelBoosterItem::ShopPanelBoosterItem(int boosterId)
     : _boosterId(boosterId), _opened(Match3::user().isBoosterOpened(boosterId)) {
     const std::string id = std::to_string(_boosterId);
     setName("shop_booster_item_" + id);
-    if (auto bg = Atlases::getImageFromTexture(BACKGROUND)) {
-        _rowHeight = bg->height();
-        addChild(std::move(bg));
-    } else {
-        addChild(std::make_unique<platform::Quad>(float(BaseWindowTab::ROW_WIDTH), _rowHeight, 0xF2DDB0));
-    }
+    _rowHeight = BaseWindowTab::addRowBackground(*this, BACKGROUND, _rowHeight);
     if (!_opened) hint = Language::getString("booster_locked");
 
     auto frame = std::make_unique<BoosterInFrame>(_boosterId, std::function<void()>{}, _opened);

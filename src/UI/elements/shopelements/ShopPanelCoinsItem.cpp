@@ -10,7 +10,6 @@
 #include "managers/Language.h"
 #include "net/Connection.h"
 #include "platform/display/Image.h"
-#include "platform/display/Quad.h"
 
 namespace {
 constexpr int QUANTITY_X = 10, QUANTITY_WIDTH = 150, QUANTITY_SIZE = 34;
@@ -26,13 +25,8 @@ constexpr uint32_t PRICE_COLOR = 0x5A2A06;
 ShopPanelCoinsItem::ShopPanelCoinsItem(StoreBuys::CoinPack pack, int iconNumber)
     : _pack(std::move(pack)), _iconNumber(iconNumber) {
     setName("shop_coins_item_" + std::to_string(_pack.id));
-    float& rowH = _rowHeight;
-    if (auto bg = Atlases::getImageFromTexture(BACKGROUND)) {
-        rowH = bg->height();
-        addChild(std::move(bg));
-    } else {
-        addChild(std::make_unique<platform::Quad>(float(BaseWindowTab::ROW_WIDTH), rowH, 0xF2DDB0));
-    }
+    _rowHeight = BaseWindowTab::addRowBackground(*this, BACKGROUND, _rowHeight);
+    const float rowH = _rowHeight;
 
     auto quantity =
         std::make_unique<ProportionTextField>(QUANTITY_WIDTH, int(rowH), std::to_string(_pack.quantity),

@@ -11,9 +11,9 @@
 #include "managers/Language.h"
 #include "netuser/User.h"
 #include "platform/display/Image.h"
-#include "platform/display/Quad.h"
 
 namespace {
+constexpr float ROW_HEIGHT = 104;
 constexpr int QUANTITY_X = 30, QUANTITY_WIDTH = 150, QUANTITY_SIZE = 30;
 constexpr int HEART_X = 190;
 constexpr int BUY_RIGHT = 30;
@@ -22,13 +22,7 @@ constexpr uint32_t QUANTITY_COLOR = 0x7A3A08;
 
 ShopPanelLifeItem::ShopPanelLifeItem(StoreBuys::Product product) : _product(std::move(product)) {
     setName("shop_lives_item_" + std::to_string(_product.id));
-    float rowH = 104;
-    if (auto bg = Atlases::getImageFromTexture(BACKGROUND)) {
-        rowH = bg->height();
-        addChild(std::move(bg));
-    } else {
-        addChild(std::make_unique<platform::Quad>(float(BaseWindowTab::ROW_WIDTH), rowH, 0xF2DDB0));
-    }
+    const float rowH = BaseWindowTab::addRowBackground(*this, BACKGROUND, ROW_HEIGHT);
     const bool refill = _product.quantity == Match3::user().maxLifes();
     auto quantity = std::make_unique<ProportionTextField>(
         QUANTITY_WIDTH, int(rowH),

@@ -14,6 +14,10 @@ class BaseWindowTab : public ITabPanel {
     using ITabPanel::ITabPanel;
 
     void initPosition(int x, int y);
+    // Lays a row's background picture into the row and answers the row's height; a pack without the
+    // picture gets a plain plate of that height instead.
+    static float addRowBackground(platform::DisplayObjectContainer& row, const std::string& texture,
+                                  float fallbackHeight);
     bool isInited() const override { return _inited; }
 
     const char* typeName() const override { return "BaseWindowTab"; }
