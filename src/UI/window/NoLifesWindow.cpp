@@ -78,7 +78,7 @@ void NoLifesWindow::createContent() {
 
     auto ask = std::make_unique<BaseButton>(
         Language::getString("ask_friends"), [] { SendRequestFriendsWindow::show(); },
-        BaseButton::SKIN_ORANGE);
+        BaseButton::SKIN_ORANGE_MIDDLE);
     ask->setName("no_lives_ask");
     _ask = addWndChildCenter(std::move(ask), ASK_Y);
     updateRecoveryLifeTime();

@@ -38,6 +38,13 @@ namespace {
 using json = nlohmann::json;
 using platform::FakeBilling;
 
+// Every text shown under a view, hidden ones included.
+void textsUnder(const platform::DisplayObject* view, std::vector<std::string>& out) {
+    if (const auto* field = dynamic_cast<const platform::TextField*>(view)) out.push_back(field->text());
+    if (const auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(view))
+        for (int i = 0; i < c->numChildren(); ++i) textsUnder(c->childAt(i), out);
+}
+
 bool shows(const platform::Image* image, const std::string& texture) {
     const platform::Texture wanted = Atlases::getTexture(texture);
     return image && image->texture().sameBase(wanted) && image->texture().region().x == wanted.region().x &&
@@ -563,6 +570,24 @@ TEST_F(ShopTest, EveryTabWide) {
         EXPECT_LE(body.y + body.height, 640);
         snapshot(std::string("shop_") + tab + "_960x640");
     }
+    closeWindows();
+
+    // In Russian every text of every tab is translated, none a bare key.
+    Language::setNewLanguage(Language::LANG_RU);
+    Atlases::updateLanguage();
+    shop = openShop({{"goto", "tabBoosters"}});
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->title()->text(), Language::getString("shop_panel_boosters"));
+    snapshot("shop_tabBoosters_ru_960x640");
+    for (const char* tab : {ShopWindow::TAB_COINS, ShopWindow::TAB_LIFES}) driver->tap(driver->find(tab));
+    WindowHelper::show<NoLifesWindow>();
+    ASSERT_TRUE(awaitWindow<NoLifesWindow>());
+    snapshot("no_lives_ru_960x640");
+    std::vector<std::string> texts;
+    textsUnder(shop, texts);
+    textsUnder(top<NoLifesWindow>(), texts);
+    EXPECT_GT(texts.size(), 30u);
+    for (const std::string& text : texts) EXPECT_EQ(text.find('{'), std::string::npos) << text;
     closeWindows();
     PurchaseResultWindow::show(false);
     auto* notice = awaitWindow<PurchaseResultWindow>();
