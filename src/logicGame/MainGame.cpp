@@ -313,7 +313,8 @@ bool MainGame::decideResult(const std::string& what) {
 
 void MainGame::winGame() {
     if (!decideResult("winGame")) return;
-    Sounds::playEffect("LvlWin1");
+    // Heard over the last bombs, however many effects still play.
+    Sounds::playEffect("LvlWin1", true);
     _runScore = score();
     const GameScorePanel* scores = GameScorePanel::instance();
     const int runStars = scores ? scores->stars() : 0;
