@@ -23,6 +23,10 @@ constexpr float GEAR_SHARE = 0.1f;
 constexpr float SMALL_COINS = 0.8f;
 // The plate's middle stands this far down the screen's height in landscape.
 constexpr float PLATE_CENTRE = 0.55f;
+// The least share of the screen's height (landscape) or width (upright) each task panel keeps: the
+// plate gives way to them, or their headers and items would shrink past reading.
+constexpr float TASK_SHARE_LANDSCAPE = 0.2f;
+constexpr float TASK_SHARE_UPRIGHT = 0.25f;
 }  // namespace
 
 std::unique_ptr<platform::DisplayObjectContainer> LeftPanelMobile::makeCoinsPanel() {
@@ -98,12 +102,17 @@ void LeftPanelMobile::layoutLandscape(float scale) {
     if (!_plateImage) return;
     const float thick = _plateImage->sliceHeight();
     _plateImage->setSize(PLATE_LENGTH_UPRIGHT, thick);
+    const float taskRoom = TASK_SHARE_LANDSCAPE * height + MARGIN;
+    const float plateRoom = std::max((bottom - top) / 2, bottom - top - 2 * taskRoom);
     const float plateScale =
-        std::min({scale, (column - MARGIN) / std::max(1.f, thick), (bottom - top) / PLATE_LENGTH_UPRIGHT});
+        std::min({scale, (column - MARGIN) / std::max(1.f, thick), plateRoom / PLATE_LENGTH_UPRIGHT});
     _plateImage->setScale(plateScale);
     _plateImage->setRotation(HALF_PI);
     const float length = PLATE_LENGTH_UPRIGHT * plateScale;
-    const float y = std::clamp(height * PLATE_CENTRE - length / 2, top, std::max(top, bottom - length));
+    const float lo = top + taskRoom, hi = bottom - length - taskRoom;
+    // Without room for both task panels at their least, they share what is left evenly.
+    const float y =
+        lo <= hi ? std::clamp(height * PLATE_CENTRE - length / 2, lo, hi) : top + (bottom - top - length) / 2;
     // Turned a quarter clockwise, the plate hangs to the left of its origin: it ends on the board.
     _plateImage->setPosition(column, float(int(y)));
     const platform::Rect plate = _plateImage->bounds(this);
@@ -135,8 +144,10 @@ void LeftPanelMobile::layoutPortrait(float scale) {
     if (!_plateImage) return;
     const float thick = _plateImage->sliceHeight();
     _plateImage->setSize(PLATE_LENGTH_FLAT, thick);
-    const float plateScale = std::min({scale, (band - rowBottom - MARGIN) / std::max(1.f, thick),
-                                       (width - 2 * MARGIN) / PLATE_LENGTH_FLAT});
+    const float taskRoom = TASK_SHARE_UPRIGHT * width + 2 * MARGIN;
+    const float plateRoom = std::max(width / 2, width - 2 * taskRoom);
+    const float plateScale =
+        std::min({scale, (band - rowBottom - MARGIN) / std::max(1.f, thick), plateRoom / PLATE_LENGTH_FLAT});
     _plateImage->setScale(std::max(0.f, plateScale));
     const float length = PLATE_LENGTH_FLAT * plateScale;
     const float bottom = band - MARGIN;

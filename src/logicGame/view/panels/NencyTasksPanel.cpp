@@ -13,13 +13,15 @@ namespace {
 
 constexpr const char* PLATE_TEXTURE = "map_btn_lobby";
 constexpr float TABLET_BG = 0.9f;
-constexpr float HEADER_PART = 0.5f;
-constexpr float TABLET_HEADER_PART = 0.4f;
+// The header's width as a share of the background's, and its height at most.
+constexpr float HEADER_PART = 0.75f;
+constexpr float TABLET_HEADER_PART = 0.6f;
+constexpr float UPRIGHT_HEADER_PART = 0.95f;
+constexpr float HEADER_HEIGHT_PART = 0.45f;
 constexpr float ITEMS_WIDTH_PART = 0.8f;
-constexpr float ITEMS_HEIGHT_PART = 0.65f;
 constexpr float UPRIGHT_ITEMS_WIDTH_PART = 0.96f;
-constexpr float UPRIGHT_ITEMS_HEIGHT_PART = 0.8f;
-constexpr float UPRIGHT_HEADER_PART = 0.75f;
+// The inner margin of the background, as a share of its width.
+constexpr float PAD_PART = 0.03f;
 // The items never grow past this many times their design size, however much room there is.
 constexpr float MAX_ITEMS_SCALE = 1.6f;
 
@@ -148,45 +150,37 @@ void NencyTasksPanel::updateView(const platform::Rect& area) {
         _bg->setPosition(bgX, bgY);
     }
 
-    float headerW = 0, headerBottom = bgY;
+    // The header heads the panel, the items fill the room under it. Upright, the header stands at
+    // the screen's edge of its side: the main panel's at the left, the secondary one's at the right.
+    const float pad = std::max(2.f, bgW * PAD_PART);
+    float headerBottom = bgY + pad;
     if (_header) {
+        _header->setRightHand(rightHand() && !landscape);
         _header->updateView();
-        if (landscape) {
-            _header->scaleToWidth(w * (tablet ? TABLET_HEADER_PART : HEADER_PART));
-            if (stretched) _header->downName();
-            if (Dimansion::isScreenLonger()) _header->setupForLonger(false);
-            _header->setPosition(float(int((w - _header->width()) / 2)), bgY + 4);
-            headerBottom = _header->y() + _header->height();
-        } else {
-            const float s = bgH * 0.9f / std::max(1.f, _header->normalHeight());
-            _header->setScale(s);
-            if (_header->width() > w * UPRIGHT_HEADER_PART) _header->scaleToWidth(w * UPRIGHT_HEADER_PART);
-            headerW = _header->width();
-            _header->setPosition(rightHand() ? w - headerW : 0,
-                                 float(int(bgY + (bgH - _header->height()) / 2)));
-        }
+        const float part = landscape ? (tablet ? TABLET_HEADER_PART : HEADER_PART) : UPRIGHT_HEADER_PART;
+        _header->scaleToWidth(bgW * part);
+        const float tallest = bgH * HEADER_HEIGHT_PART;
+        if (_header->normalHeight() * _header->scaleY() > tallest)
+            _header->setScale(tallest / std::max(1.f, _header->normalHeight()));
+        if (landscape && stretched) _header->downName();
+        if (landscape && Dimansion::isScreenLonger()) _header->setupForLonger(false);
+        const float hw = _header->normalWidth() * _header->scaleX();
+        const float x = landscape ? bgX + (bgW - hw) / 2 : rightHand() ? bgX + bgW - hw - pad : bgX + pad;
+        _header->setPosition(float(int(x)), float(int(bgY + pad)));
+        headerBottom = _header->y() + _header->normalHeight() * _header->scaleY();
     }
 
+    const float room = std::max(1.f, bgY + bgH - pad - headerBottom);
+    _itemsRoom = {bgX + pad, headerBottom, std::max(1.f, bgW - 2 * pad), room};
     if (_itemsArea) {
         _itemsArea->setScale(1);
         layoutItems();
         const platform::Rect raw = _itemsArea->bounds(_itemsArea);
-        if (landscape) {
-            const float room = std::max(1.f, bgY + bgH - headerBottom);
-            const float s = fitScale(raw.width, raw.height, w * ITEMS_WIDTH_PART,
-                                     std::min(bgH * ITEMS_HEIGHT_PART, room * 0.9f));
-            _itemsArea->setScale(s);
-            _itemsArea->setPosition(float(int((w - raw.width * s) / 2 - raw.x * s)),
-                                    float(int(headerBottom + (room - raw.height * s) / 2 - raw.y * s)));
-        } else {
-            const float free = std::max(1.f, w - headerW);
-            const float s = fitScale(raw.width, raw.height, free * UPRIGHT_ITEMS_WIDTH_PART,
-                                     bgH * UPRIGHT_ITEMS_HEIGHT_PART);
-            _itemsArea->setScale(s);
-            const float left = rightHand() ? 0 : headerW;
-            _itemsArea->setPosition(float(int(left + (free - raw.width * s) / 2 - raw.x * s)),
-                                    float(int(bgY + (bgH - raw.height * s) / 2 - raw.y * s)));
-        }
+        const float s = fitScale(raw.width, raw.height,
+                                 bgW * (landscape ? ITEMS_WIDTH_PART : UPRIGHT_ITEMS_WIDTH_PART), room);
+        _itemsArea->setScale(s);
+        _itemsArea->setPosition(float(int(bgX + (bgW - raw.width * s) / 2 - raw.x * s)),
+                                float(int(headerBottom + (room - raw.height * s) / 2 - raw.y * s)));
     }
 }
 

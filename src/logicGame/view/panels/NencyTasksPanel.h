@@ -84,4 +84,6 @@ class NencyTasksPanel : public platform::DisplayObjectContainer {
     std::map<std::string, TaskItem*> _map;
     const LevelInfoData* _level;
     platform::Rect _area;
+    // The part of the background under the header, in the panel's space, after the last layout.
+    platform::Rect _itemsRoom;
 };

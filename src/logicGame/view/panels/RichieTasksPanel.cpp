@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* REFRESH_KEY = "refresh";
 constexpr float REFRESH_WIDTH_PART = 0.9f;
+constexpr float REFRESH_HEIGHT_PART = 0.8f;
 
 const char* awardSound(int awardId) {
     switch (awardId) {
@@ -275,15 +276,18 @@ void RichieTasksPanel::updateView(const platform::Rect& area) {
 
 void RichieTasksPanel::placeRefreshButton() {
     if (!_refreshButton) return;
+    // In the items' place under the header: centred in the column in landscape, at the screen's
+    // edge upright.
     _refreshButton->setScale(1);
-    const float w = _area.width > 0 ? _area.width : _refreshButton->width();
-    const float s = std::min(float(Dimansion::scaleGui()),
-                             w * REFRESH_WIDTH_PART / std::max(1.f, _refreshButton->width()));
+    const platform::Rect room =
+        _itemsRoom.width > 1 ? _itemsRoom : platform::Rect{0, 0, _area.width, _area.height};
+    const float bw0 = std::max(1.f, _refreshButton->width()), bh0 = std::max(1.f, _refreshButton->height());
+    const float s = std::min({float(Dimansion::scaleGui()), room.width * REFRESH_WIDTH_PART / bw0,
+                              room.height * REFRESH_HEIGHT_PART / bh0});
     _refreshButton->setScale(s);
     const float bw = _refreshButton->width(), bh = _refreshButton->height();
-    const float x = Dimansion::isLandscape() ? (w - bw) / 2 : w - bw;
-    const float midY = _bg ? _bg->y() + _bg->height() / 2 : _area.height / 2;
-    _refreshButton->setPosition(float(int(x)), float(int(midY - bh / 2)));
+    const float x = Dimansion::isLandscape() ? room.x + (room.width - bw) / 2 : room.right() - bw;
+    _refreshButton->setPosition(float(int(x)), float(int(room.y + (room.height - bh) / 2)));
 }
 
 // ---- The end ---------------------------------------------------------------------------------------

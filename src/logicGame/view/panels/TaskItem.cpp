@@ -9,7 +9,6 @@
 #include "managers/Fonts.h"
 
 namespace {
-constexpr int COUNTER_WIDTH = 90;
 constexpr int COUNTER_HEIGHT = 30;
 constexpr uint32_t COUNTER_COLOR = 0xFFFFFF;
 }  // namespace
@@ -24,7 +23,7 @@ void TaskItem::build() {
     WindowTaskItem::TaskItemImg look = WindowTaskItem::getTaskItemImg(_id, _levelData);
     if (look.img) _picture = addChild(std::move(look.img));
     auto counter = std::make_unique<ProportionTextField>(
-        COUNTER_WIDTH, COUNTER_HEIGHT, "", Fonts::CENTURY_BOLD, counterFontSize(), COUNTER_COLOR, true);
+        counterWidth(), COUNTER_HEIGHT, "", Fonts::CENTURY_BOLD, counterFontSize(), COUNTER_COLOR, true);
     counter->setAutoScale(true);
     counter->setHAlign(platform::HAlign::Center);
     _counter = addChild(std::move(counter));

@@ -47,6 +47,7 @@ class TaskItem : public platform::DisplayObjectContainer {
     // Places the picture, the counter and the badge.
     virtual void layout();
     virtual int counterFontSize() const { return 20; }
+    virtual int counterWidth() const { return 90; }
     void onDispose() override;
 
     platform::DisplayObject* _picture = nullptr;
@@ -78,4 +79,6 @@ class TaskItemMobile : public TaskItem {
   protected:
     void layout() override;
     int counterFontSize() const override { return 24; }
+    // No wider than the row's spacing, so neighbouring counters never overlap.
+    int counterWidth() const override { return 72; }
 };

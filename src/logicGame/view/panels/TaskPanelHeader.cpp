@@ -36,9 +36,6 @@ TaskPanelHeader::TaskPanelHeader(const std::string& plateTexture, const std::str
         _backdrop = addChild(std::move(backdrop));
     layout();
     update(titleKey, avatarTexture);
-    const platform::Rect b = bounds(this);
-    _normalWidth = b.width;
-    _normalHeight = b.height;
 }
 
 void TaskPanelHeader::layout() {
@@ -51,6 +48,8 @@ void TaskPanelHeader::layout() {
     }
     if (_plate) {
         _plate->setScale(PLATE_SCALE);
+        // Drawn longer than the plain scale, so the title has room to be read.
+        _plate->setScaleX(PLATE_SCALE * PLATE_STRETCH);
         const float pw = _plate->width(), ph = _plate->height();
         // From the backdrop's middle outwards, level with its centre.
         _plate->setPosition(_rightHand ? bw / 2 - pw : bw / 2, float(int((bh - ph) / 2)));
@@ -61,8 +60,20 @@ void TaskPanelHeader::layout() {
         _plate->setX(0);
         if (_backdrop) _backdrop->setX(shift);
     }
+    // The frame (backdrop and plate) alone gives the size: a portrait that overhangs it must not
+    // make one character's header smaller than another's.
+    const float plateW = _plate ? _plate->width() : 0, plateH = _plate ? _plate->height() : 0;
+    _normalWidth = _plate ? bw / 2 + plateW : bw;
+    _normalHeight = std::max(bh, plateH);
     placeAvatar();
     placeTitle();
+}
+
+void TaskPanelHeader::setRightHand(bool rightHand) {
+    if (rightHand == _rightHand) return;
+    _rightHand = rightHand;
+    if (_title) _title->setHAlign(_rightHand ? platform::HAlign::Left : platform::HAlign::Center);
+    layout();
 }
 
 void TaskPanelHeader::placeAvatar() {
@@ -70,9 +81,12 @@ void TaskPanelHeader::placeAvatar() {
     const AvatarLook look = avatarLook(_titleKey);
     _avatar->setPivot(_avatar->quadWidth() / 2, _avatar->quadHeight() / 2);
     const float s = _backdrop->scaleX() / BACKDROP_SCALE;
+    // The look's scale is a share of the backdrop, whatever size the portrait is drawn at.
+    const float fit = _backdrop->quadWidth() * _backdrop->scaleX() /
+                      std::max({1.f, _avatar->quadWidth(), _avatar->quadHeight()});
     // Mirrored: the characters look towards the board.
-    _avatar->setScaleX((_rightHand ? look.scale : -look.scale) * s);
-    _avatar->setScaleY(look.scale * s);
+    _avatar->setScaleX((_rightHand ? look.scale : -look.scale) * fit);
+    _avatar->setScaleY(look.scale * fit);
     _avatar->setPosition(_backdrop->x() + _backdrop->width() / 2 + (_rightHand ? -look.dx : look.dx) * s,
                          _backdrop->y() + _backdrop->height() / 2 + look.dy * s);
 }

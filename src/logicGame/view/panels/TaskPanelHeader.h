@@ -16,6 +16,7 @@ class TaskPanelHeader : public platform::DisplayObjectContainer {
     static constexpr const char* BACKDROP_TEXTURE = "circle_bg_big_lobby";
     static constexpr float BACKDROP_SCALE = 0.55f;
     static constexpr float PLATE_SCALE = 0.75f * BACKDROP_SCALE;
+    static constexpr float PLATE_STRETCH = 1.5f;
     static constexpr int TITLE_SIZE = 16;
     static constexpr float LONGER_SCALE = 1.2f;
 
@@ -28,8 +29,12 @@ class TaskPanelHeader : public platform::DisplayObjectContainer {
     void clear();
     // Back to scale 1 and the plain layout.
     void updateView();
+    // The size of the backdrop and plate at scale 1, whatever the portrait.
     float normalHeight() const { return _normalHeight; }
     float normalWidth() const { return _normalWidth; }
+    // Which way the header faces: the secondary panel's is mirrored only upright.
+    void setRightHand(bool rightHand);
+    bool rightHand() const { return _rightHand; }
     // Scales the header to that width.
     void scaleToWidth(float width);
     // The plate under the backdrop's lower edge instead of across its middle.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "Dimansion.h"
 #include "Match3.h"
 #include "UI/Menu.h"
 #include "UI/elements/CheckButton.h"
@@ -16,6 +18,7 @@
 #include "logicGame/manager/GameControllerMath3.h"
 #include "logicGame/view/FieldPanel.h"
 #include "logicGame/view/panels/LeftPanel.h"
+#include "logicGame/view/panels/LeftPanelMobile.h"
 #include "logicGame/view/panels/NencyTasksPanel.h"
 #include "logicGame/view/panels/RichieTasksPanel.h"
 #include "logicGame/view/panels/TaskItem.h"
@@ -25,6 +28,7 @@
 #include "netuser/User.h"
 #include "platform/core/Random.h"
 #include "platform/tween/Juggler.h"
+#include "platform/ui/ThreeSliceImage.h"
 #include "support/LevelFixture.h"
 
 using nlohmann::json;
@@ -215,19 +219,100 @@ TEST_F(TaskPanelsTest, LeavingTheLevelDuringTheAwardsFlightStopsIt) {
     EXPECT_EQ(global->size(), before);
 }
 
-TEST_F(TaskPanelsTest, SnapshotsOfBothPanelsAndOfTheRefreshView) {
-    for (const auto& [w, h] : {std::pair{640, 960}, std::pair{960, 640}}) {
+namespace {
+
+// The size on the screen of one design pixel of that object.
+float screenScale(const platform::DisplayObject& o) {
+    const platform::Point a = o.localToGlobal({0, 0}), b = o.localToGlobal({100, 0});
+    return std::hypot(b.x - a.x, b.y - a.y) / 100;
+}
+
+bool inside(const platform::Rect& inner, const platform::Rect& outer) {
+    constexpr float SLACK = 1;
+    return inner.left() >= outer.left() - SLACK && inner.right() <= outer.right() + SLACK &&
+           inner.top() >= outer.top() - SLACK && inner.bottom() <= outer.bottom() + SLACK;
+}
+
+bool apart(const platform::Rect& a, const platform::Rect& b) {
+    const platform::Rect o = a.intersection(b);
+    return o.width < 1 || o.height < 1;
+}
+
+// Each panel on its own background, clear of the plate, the corners and the other panel; what it
+// shows inside its background and large enough to read.
+void checkTaskLayout(const std::string& when) {
+    LeftPanelMobile* side = dynamic_cast<LeftPanelMobile*>(LeftPanel::instance());
+    ASSERT_TRUE(side) << when;
+    const platform::Rect plate = side->plate()->bounds(nullptr);
+    const platform::Rect screen{0, 0, float(Dimansion::width()), float(Dimansion::height())};
+    std::vector<platform::Rect> taken{plate, side->coinsPanel()->bounds(nullptr)};
+    for (NencyTasksPanel* panel : {static_cast<NencyTasksPanel*>(LeftPanel::nency()),
+                                   static_cast<NencyTasksPanel*>(LeftPanel::richie())}) {
+        const std::string what = when + " " + panel->name();
+        ASSERT_TRUE(panel->background()) << what;
+        const platform::Rect bg = panel->background()->bounds(nullptr);
+        EXPECT_TRUE(inside(bg, screen)) << what;
+        EXPECT_GE(bg.height, 0.15f * float(Dimansion::minSize())) << what;
+        for (const platform::Rect& other : taken) EXPECT_TRUE(apart(bg, other)) << what;
+        taken.push_back(bg);
+        if (TaskPanelHeader* header = panel->header()) {
+            EXPECT_TRUE(inside(header->backdrop()->bounds(nullptr), bg)) << what;
+            EXPECT_TRUE(inside(header->plate()->bounds(nullptr), bg)) << what;
+            if (header->avatar()) {
+                EXPECT_TRUE(inside(header->avatar()->bounds(nullptr), bg)) << what;
+            }
+            if (header->title()) {
+                EXPECT_GE(header->title()->usedFontSize() * screenScale(*header->title()), 11.f) << what;
+                const platform::Rect text = header->title()->textBounds();
+                const platform::Point a = header->title()->localToGlobal({text.left(), text.top()});
+                const platform::Point b = header->title()->localToGlobal({text.right(), text.bottom()});
+                const platform::Rect shown{a.x, a.y, b.x - a.x, b.y - a.y};
+                EXPECT_TRUE(inside(shown, header->plate()->bounds(nullptr))) << what;
+                if (header->avatar()) {
+                    EXPECT_TRUE(apart(shown, header->backdrop()->bounds(nullptr))) << what;
+                }
+            }
+        }
+        for (const TaskItem* item : panel->items()) {
+            EXPECT_TRUE(inside(item->bounds(nullptr), bg)) << what << " " << item->name();
+            EXPECT_GE(item->picture()->bounds(nullptr).width, 20.f) << what << " " << item->name();
+            EXPECT_FALSE(apart(item->bounds(nullptr), bg)) << what;
+        }
+    }
+    if (BuyForCoinsMiddleButton* refresh = LeftPanel::richie()->refreshButton()) {
+        const platform::Rect b = refresh->bounds(nullptr);
+        EXPECT_TRUE(inside(b, LeftPanel::richie()->background()->bounds(nullptr))) << when;
+        EXPECT_TRUE(apart(b, LeftPanel::richie()->header()->plate()->bounds(nullptr))) << when;
+    }
+}
+
+}  // namespace
+
+// Upright and wide phones, a long one and a tablet; snapshots of the first two.
+TEST_F(TaskPanelsTest, BothPanelsAndTheRefreshViewStandClearOfThePlateAndReadWell) {
+    for (const auto& [w, h] :
+         {std::pair{640, 960}, std::pair{960, 640}, std::pair{1280, 720}, std::pair{768, 1024}}) {
         boot(w, h);
         auto record = packLevel(21);
         (*record)["target_type"] = {{1211, 5000}, {1001, 20}, {1002, 15}};
         startLevel(record);
         play();
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
-        EXPECT_TRUE(driver->snapshot((shots() / ("task_panels_" + size + ".png")).string()));
+        const bool shoot = w + h == 1600;
+        checkTaskLayout(size);
+        if (shoot) {
+            EXPECT_TRUE(driver->snapshot((shots() / ("task_panels_" + size + ".png")).string()));
+        }
         secondary().setRefreshView();
         LeftPanel::instance()->updateView();
         driver->stepFrames(2);
-        EXPECT_TRUE(driver->snapshot((shots() / ("task_panels_refresh_" + size + ".png")).string()));
+        checkTaskLayout(size + " refresh view");
+        if (shoot) {
+            EXPECT_TRUE(driver->snapshot((shots() / ("task_panels_refresh_" + size + ".png")).string()));
+        }
+        driver->rotate();
+        driver->stepFrames(2);
+        checkTaskLayout(size + " turned");
         TearDown();
         SetUp();
     }
