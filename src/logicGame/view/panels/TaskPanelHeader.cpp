@@ -93,11 +93,17 @@ void TaskPanelHeader::placeAvatar() {
 
 void TaskPanelHeader::placeTitle() {
     if (!_title || !_plate) return;
-    const float bw = _backdrop ? _backdrop->width() : 0;
-    const float room = std::max(10.f, _plate->width() - bw / 2 - 6);
-    _title->setBoxSize(room, _plate->height());
-    const float x = _rightHand ? _plate->x() + 4 : _plate->x() + bw / 2 + 2;
-    _title->setPosition(x, _plate->y());
+    // The part of the plate the backdrop leaves free, however large the backdrop is drawn.
+    constexpr float GAP = 3;
+    float left = _plate->x() + GAP, right = _plate->x() + _plate->width() - GAP;
+    if (_backdrop) {
+        if (_rightHand)
+            right = std::min(right, _backdrop->x() - GAP);
+        else
+            left = std::max(left, _backdrop->x() + _backdrop->width() + GAP);
+    }
+    _title->setBoxSize(std::max(10.f, right - left), _plate->height());
+    _title->setPosition(left, _plate->y());
 }
 
 void TaskPanelHeader::update(const std::string& titleKey, const std::string& avatarTexture) {
@@ -153,6 +159,7 @@ void TaskPanelHeader::setupForLonger(bool up) {
     _backdrop->setX(_backdrop->x() - (_backdrop->width() - before) / 2);
     _backdrop->setY(up ? -grown : 0);
     placeAvatar();
+    placeTitle();
 }
 
 void TaskPanelHeader::relocaleView() {

@@ -290,11 +290,17 @@ void checkTaskLayout(const std::string& when) {
 
 // Upright and wide phones, a long one and a tablet; snapshots of the first two.
 TEST_F(TaskPanelsTest, BothPanelsAndTheRefreshViewStandClearOfThePlateAndReadWell) {
-    for (const auto& [w, h] :
-         {std::pair{640, 960}, std::pair{960, 640}, std::pair{1280, 720}, std::pair{768, 1024}}) {
+    // Each screen with one award, so every character's title and portrait is laid out.
+    const struct {
+        int w, h;
+        json awards;
+    } screens[] = {
+        {640, 960, {0, 100, 0}}, {960, 640, {0, 0, 100}}, {1280, 720, {0, 100, 0}}, {768, 1024, {100, 0, 0}}};
+    for (const auto& [w, h, awards] : screens) {
         boot(w, h);
         auto record = packLevel(21);
         (*record)["target_type"] = {{1211, 5000}, {1001, 20}, {1002, 15}};
+        (*record)["secondary_target_award"] = awards;
         startLevel(record);
         play();
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
