@@ -409,6 +409,29 @@ TEST_F(ShopTest, TheFreeBoosterOfTheDayGoesForAnInvitation) {
         EXPECT_EQ(Match3::user().bonusBooster(), 0);
         closeWindows();
     }
+
+    // Invitations that go out after the shop has closed still earn the booster; the row that asked
+    // is gone and is left alone.
+    SNConnection::create(SNConnection::PLATFORM_FB);
+    Match3::user().loadFromObject({{"bonus_booster", 1}});
+    UserDB device = FakeServer::getUserDB();
+    device.bonus_booster = UserDB::now() - 2 * 24 * 3600 * 1000LL;
+    LocalConnection::saveData(LocalConnection::USER_DB, device.toObject());
+    platform::Random::Scope random{std::make_shared<platform::ScriptedRandom>(std::vector<double>{0.1})};
+    ASSERT_TRUE(openShop({{"goto", "tabBoosters"}}));
+    const int before = Match3::user().boosterCount(1);
+    driver->tap(driver->find("shop_booster_free"));
+    driver->stepFrames(5);
+    auto* picker = top<SendRequestFriendsWindow>();
+    ASSERT_TRUE(picker);
+    const auto onSent = *picker->params().get<ShopPanelBoosterItem::OnSendRequest>("onOnSendRequest");
+    closeWindows();
+    ASSERT_FALSE(ShopWindow::instance());
+    AppLog::clear();
+    onSent(json::array({"17"}));
+    driver->stepFrames(5);
+    EXPECT_EQ(sent("me/bonus_booster"), 1);
+    EXPECT_EQ(Match3::user().boosterCount(1), before + 1);
 }
 
 TEST_F(ShopTest, LivesSellUntilTheyAreFullInTheShopAndTheNoLivesWindow) {
@@ -427,15 +450,29 @@ TEST_F(ShopTest, LivesSellUntilTheyAreFullInTheShopAndTheNoLivesWindow) {
     EXPECT_EQ(lives->items()[1]->buyButton()->price(), 25);
     snapshot("shop_lives_640x960");
 
-    // With four lives both rows sell; the refill tops up to five.
-    AppLog::clear();
-    driver->tap(driver->find("shop_lives_buy_1"));
-    ASSERT_TRUE(awaitWindow<PurchaseResultWindow>());
-    EXPECT_EQ(Match3::user().lifes(), 5);
-    EXPECT_EQ(Match3::user().coins(), 95);
-    EXPECT_EQ(sent("payment/product"), 1);
-    driver->tap(driver->find("purchase_result_ok"));
-    ASSERT_TRUE(stepUntil([] { return !WindowHelper::isWndShown<PurchaseResultWindow>(); }, 120));
+    // With four lives each row sells: one life, or the refill that tops up to five.
+    struct Buy {
+        const char* button;
+        int coins;
+    };
+    int coins = 100;
+    long purchases = 0;
+    for (const Buy& b : {Buy{"shop_lives_buy_2", 25}, Buy{"shop_lives_buy_1", 5}}) {
+        SCOPED_TRACE(b.button);
+        FakeServer::saveUserDB({{"lives", {{"count", 4}, {"timer", 300}}}});
+        Match3::user().loadFromObject({{"lives", {{"count", 4}, {"timer", 300}}}});
+        ASSERT_EQ(Match3::user().lifes(), 4);
+        driver->tap(driver->find(b.button));
+        auto* notice = awaitWindow<PurchaseResultWindow>();
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->result());
+        coins -= b.coins;
+        EXPECT_EQ(Match3::user().lifes(), 5);
+        EXPECT_EQ(Match3::user().coins(), coins);
+        EXPECT_EQ(sent("payment/product"), ++purchases);
+        driver->tap(driver->find("purchase_result_ok"));
+        ASSERT_TRUE(stepUntil([] { return !WindowHelper::isWndShown<PurchaseResultWindow>(); }, 120));
+    }
 
     // With five, every lives button only says so.
     for (const char* button : {"shop_lives_buy_1", "shop_lives_buy_2"}) {
@@ -456,8 +493,16 @@ TEST_F(ShopTest, LivesSellUntilTheyAreFullInTheShopAndTheNoLivesWindow) {
     auto* message = awaitWindow<MessageWindow>();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->message()->text(), Language::getString("max_lifes"));
-    EXPECT_EQ(sent("payment/product"), 1);
-    EXPECT_EQ(Match3::user().coins(), 95);
+    EXPECT_EQ(sent("payment/product"), purchases);
+    EXPECT_EQ(Match3::user().coins(), coins);
+    closeWindows();
+
+    // Without a network the invitation button leads to the sign-in.
+    shop = openShop({{"goto", "tabLifes"}});
+    ASSERT_TRUE(shop);
+    driver->tap(driver->find("shop_lives_invite"));
+    driver->stepFrames(5);
+    EXPECT_TRUE(WindowHelper::isWndShown<SocialConnectWindow>());
 }
 
 TEST_F(ShopTest, TheNoLivesWindowCountsDownAndHandsOverWhenClosedAfterAWin) {
