@@ -140,7 +140,8 @@ TEST_F(ShopTest, TheNamedTabOpensAndTheCoinsTabIsCoveredUntilThePricesCome) {
     AppLog::clear();
     driver->tap(coins->items().front()->buyButton());
     driver->stepFrames(5);
-    EXPECT_TRUE(billing->calls.empty() || billing->calls.back().rfind("purchase", 0) != 0);
+    EXPECT_TRUE(
+        std::ranges::none_of(billing->calls, [](const std::string& c) { return c.starts_with("purchase"); }));
     snapshot("shop_coins_loading_640x960");
 
     // The prices come: the cover goes and every row shows its price.

@@ -39,11 +39,6 @@ void ShopPanelCoins::onShopLoaded() {
     for (ShopPanelCoinsItem* item : _items) item->updatePrice();
 }
 
-void ShopPanelCoins::destroyPanel() {
-    _shopLoaded.reset();
-    BaseWindowTab::destroyPanel();
-}
-
 void ShopPanelCoins::onDispose() {
     _shopLoaded.reset();
     _items.clear();

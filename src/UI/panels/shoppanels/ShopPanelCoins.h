@@ -17,7 +17,6 @@ class ShopPanelCoins : public BaseWindowTab {
 
     std::string getTitle() const override;
     void initTab() override;
-    void destroyPanel() override;
 
     const std::vector<ShopPanelCoinsItem*>& items() const { return _items; }
     // nullptr once the prices are there.
