@@ -3,10 +3,13 @@
 
 class LevelInfoData;
 
-// The sequence that follows a won level on the lobby. For now it only notes the win: the lobby the
-// level screen has switched to stays as it is.
+// The sequence that follows a won level on the lobby. For now it has no windows: a second after the
+// lobby comes, the map redraws the level's stars and the player's marker glides to his new level (or
+// the map of the second episode loads when the win opened it).
 class LevelComplete {
   public:
+    static constexpr double START_DELAY_SECONDS = 1;
+
     // The player's level before the play that was won, handed over when the level was built.
     static int prevUserLevel() { return _prevUserLevel; }
     static void setPrevUserLevel(int level) { _prevUserLevel = level; }

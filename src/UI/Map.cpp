@@ -237,7 +237,8 @@ MarkerPlace Map::placeUserAt(const MapLevel& mapLevel) {
     }
     return MarkerPlace::choose(
         {mapLevel.x(), mapLevel.y(), float(mapLevel.bgWidth()), float(mapLevel.bgHeight())}, others,
-        photo.width * scale, photo.height * scale, scale, _pictureArea ? _pictureArea->width() : 0.f);
+        photo.width * scale, photo.height * scale, scale, _pictureArea ? _pictureArea->width() : 0.f,
+        float(Dimansion::mapHeight()));
 }
 
 void Map::moveUserToLevel(int levelId, std::function<void()> callback) {

@@ -85,6 +85,8 @@ TEST_F(MapMarkerTest, TheMarkerStandsAboveItsLevelElseBesideItWhereItCoversLeast
          {330, 320}},
         // Left would be chosen, but starts left of the picture.
         {"at the left edge", {{10, 320}, {130, 420}}, {10, 400}, 0, {40, 320}},
+        // Above would leave the map's top and cut the photo.
+        {"at the top", {}, {300, 30}, 1, {440, 60}},
         // Right would be chosen, but ends past the picture.
         {"at the right edge", {{680, 300}}, {680, 400}, 0, {710, 320}},
     };

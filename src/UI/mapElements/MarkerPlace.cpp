@@ -27,7 +27,7 @@ std::optional<long long> overlapArea(const platform::Rect& candidate,
 }  // namespace
 
 MarkerPlace MarkerPlace::choose(const platform::Rect& button, const std::vector<platform::Rect>& others,
-                                float width, float height, float scale, float areaWidth) {
+                                float width, float height, float scale, float areaWidth, float areaHeight) {
     const int bw = int(button.width), bh = int(button.height);
     const float gap = GAP * scale;
     const float cx = float(int(button.x + float(bw >> 1))), cy = float(int(button.y + float(bh >> 1)));
@@ -42,7 +42,12 @@ MarkerPlace MarkerPlace::choose(const platform::Rect& button, const std::vector<
     long long smallest = std::numeric_limits<long long>::max();
     int smallestAt = 0;
     for (int i = 0; i < CANDIDATES; ++i) {
-        const std::optional<long long> area = overlapArea(around(centres[size_t(i)], width, height), others);
+        const platform::Rect r = around(centres[size_t(i)], width, height);
+        // A place off the top or the bottom of the map would cut the photo: it is as good as taken, and
+        // worse than any overlap.
+        const bool offMap = r.top() < 0 || r.bottom() > areaHeight;
+        const std::optional<long long> area =
+            offMap ? std::numeric_limits<long long>::max() : overlapArea(r, others);
         if (!area) {
             chosen = i;
             break;
