@@ -5,6 +5,7 @@
 
 #include "UI/elements/BaseButton.h"
 #include "UI/elements/UserViewWithBoldFrame.h"
+#include "UI/mapElements/MapArrow.h"
 #include "UI/mapElements/MapDor.h"
 #include "UI/mapElements/MapFriendsPlaceView.h"
 #include "UI/mapElements/MapLevel.h"
@@ -135,6 +136,20 @@ TEST_F(MapMarkerTest, TheMarkerIsOnTopTakesNoTouchesAndShowsTheDefaultPhotoWitho
     map = mapOf(json::array({level(1, 1, 300, 800)}), 7);
     EXPECT_FALSE(map->userView());
     EXPECT_FLOAT_EQ(map->y(), 0);
+}
+
+// The arrows are drawn by the game, not taken from the pack: they are drawn again after a loss of the
+// GPU context.
+TEST_F(MapMarkerTest, TheArrowComesBackAfterALossOfTheGpuContext) {
+    Map* map = mapOf(json::array({level(1, 1, 300, 400)}), 1);
+    driver->stepMs(400);
+    // The map's top is at -150: the arrow crosses the gap between the photo (bottom at 380) and the
+    // button (top at 400) at screen height 240.
+    ASSERT_FLOAT_EQ(map->y(), -150);
+    ASSERT_TRUE(frame().near(330, 240, MapArrow::COLOR));
+    ASSERT_FALSE(frame().near(300, 240, MapArrow::COLOR));
+    driver->app().painter()->loseContext();
+    EXPECT_TRUE(frame().near(330, 240, MapArrow::COLOR));
 }
 
 TEST_F(MapMarkerTest, AMoveGlidesForASecondWhileTheMapJumpsAtOnce) {
