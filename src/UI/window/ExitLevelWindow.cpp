@@ -9,9 +9,10 @@
 #include "platform/display/Image.h"
 
 namespace {
-constexpr int TITLE_Y = 36, TITLE_HEIGHT = 46, MARGIN = 40;
-constexpr int TEXT_Y = 96, TEXT_HEIGHT = 110, TEXT_SIZE = 22;
-constexpr int ROW_Y = 236, BUTTON_GAP = 30;
+// Below the avatar's lower part, which reaches this far into the body.
+constexpr int TITLE_Y = 54, TITLE_HEIGHT = 46, MARGIN = 40;
+constexpr int TEXT_Y = 110, TEXT_HEIGHT = 110, TEXT_SIZE = 22;
+constexpr int ROW_Y = 248, BUTTON_GAP = 30;
 constexpr uint32_t TEXT_COLOR = 0x7A3A08;
 }  // namespace
 

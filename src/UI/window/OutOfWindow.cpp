@@ -23,13 +23,14 @@
 #include "utils/ConvertHelper.h"
 
 namespace {
-constexpr int TITLE_Y = 24, TITLE_HEIGHT = 50, TITLE_MARGIN = 40;
-constexpr int TASKS_Y = 78, TASKS_COUNTERS_Y = 110;
-constexpr float TASKS_SCALE = 0.7f;
-constexpr int OFFER_Y = 214, OFFER_HEIGHT = 32, OFFER_SIZE = 26;
-constexpr int BUTTONS_Y = 250, BUTTON_GAP = 20;
-constexpr int OR_Y = 318, OR_HEIGHT = 24, OR_SIZE = 20;
-constexpr int LOOSE_Y = 346;
+// The avatar's lower part reaches this far into the body.
+constexpr int TITLE_Y = 52, TITLE_HEIGHT = 50, TITLE_MARGIN = 40;
+constexpr int TASKS_Y = 104, TASKS_COUNTERS_Y = 150;
+constexpr float TASKS_SCALE = 0.6f;
+constexpr int OFFER_Y = 222, OFFER_HEIGHT = 32, OFFER_SIZE = 26;
+constexpr int BUTTONS_Y = 258, BUTTON_GAP = 20;
+constexpr int OR_Y = 326, OR_HEIGHT = 24, OR_SIZE = 20;
+constexpr int LOOSE_Y = 350;
 constexpr uint32_t TEXT_COLOR = 0x7A3A08;
 }  // namespace
 

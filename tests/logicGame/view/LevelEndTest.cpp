@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "UI/window/LoosePopupWindow.h"
 #include "UI/window/MessageWindow.h"
 #include "UI/window/OutOfWindow.h"
+#include "UI/window/SendRequestFriendsWindow.h"
 #include "logicGame/MainGame.h"
 #include "logicGame/StaticData.h"
 #include "logicGame/data/GameData.h"
@@ -31,6 +33,7 @@
 #include "logicGame/view/panels/RichieTasksPanel.h"
 #include "managers/Challenges.h"
 #include "net/CommandRecorder.h"
+#include "net/social/SNConnection.h"
 #include "platform/core/Random.h"
 #include "support/LevelFixture.h"
 
@@ -448,4 +451,91 @@ TEST_F(LevelEndTest, TheLeaveWindowAsksBeforeGivingUp) {
     driver->stepMs(60000);
     EXPECT_EQ(sent(Connection::CMD_LEVEL_SAVE).size(), 1u);
     EXPECT_FALSE(WindowHelper::isWndShown<OutOfWindow>());
+}
+
+// A look at the out-of-moves window (with its offer, and after a barrel) and the leave window,
+// upright and wide.
+TEST_F(LevelEndTest, Snapshots) {
+    const auto dir = std::filesystem::path(MATCH3_BINARY_DIR) / "snapshots";
+    std::filesystem::create_directories(dir);
+    for (auto [w, h] : {std::pair{640, 960}, std::pair{960, 640}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        for (const char* which : {"out_of_moves", "out_of_time", "bomb_exploded", "exit_level"}) {
+            const bool timed = std::string(which) == "out_of_time";
+            boot(w, h);
+            view().startUserLevel(hardLevel(20, timed ? 45 : 0), 0);
+            ASSERT_TRUE(stepUntil([] { return level()->touchable(); }, 600));
+            if (std::string(which) == "exit_level")
+                driver->back();
+            else
+                WindowHelper::show<OutOfWindow>({{"levelData", level()->levelData()},
+                                                 {"counters", std::string(which) == "bomb_exploded"}});
+            driver->stepMs(600);
+            EXPECT_TRUE(driver->snapshot((dir / (std::string(which) + "_" + size + ".png")).string()));
+            game.reset();
+            driver.reset();
+            resetAll();
+            SetUp();
+        }
+    }
+}
+
+// With a network the bonus invites friends: once the picker reports receivers, "me/bonus_moves"
+// gives the moves for nothing; an answer that comes after the level was given up gives nothing.
+TEST_F(LevelEndTest, TheBonusGivesMovesForAnInvitationOnce) {
+    for (bool giveUpFirst : {false, true}) {
+        play([] { return hardLevel(1); });
+        SNConnection::create(SNConnection::PLATFORM_VK);
+        ASSERT_TRUE(connector);
+        connector->loaded = true;
+        Match3::user().loadFromObject({{"bonus_moves", 1}});
+        swapOnce();
+        ASSERT_TRUE(stepUntil([] { return WindowHelper::isWndShown<OutOfWindow>(); }, 200));
+        OutOfWindow* window = outOf();
+        BaseButton* bonus = window->bonusButton();
+        EXPECT_EQ(bonus->labelField()->text(), "Invite friends");
+        EXPECT_TRUE(bonus->touchable());
+        driver->stepMs(420);
+        driver->tap(bonus);
+        auto* picker = dynamic_cast<SendRequestFriendsWindow*>(WindowHelper::getActiveWindow());
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->params().value<std::string>("requestType"), "invite");
+        EXPECT_EQ(picker->params().value<std::string>("title"), "enjoy_game_with_friends");
+        const auto* reported = picker->params().get<OutOfWindow::OnSendRequest>("onOnSendRequest");
+        ASSERT_TRUE(reported && *reported);
+        const OutOfWindow::OnSendRequest report = *reported;
+        driver->stepMs(420);
+        picker->onCloseClick();
+        ASSERT_TRUE(stepUntil([] { return WindowHelper::countShownWindows() == 1; }, 60));
+
+        report(nullptr);  // the network did not say whom it reached
+        EXPECT_TRUE(sent(Connection::CMD_BONUS_MOVES).empty());
+        report(json::array());
+        const auto asked = sent(Connection::CMD_BONUS_MOVES);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0]->params, json::object());
+        const size_t answer = indexOf(asked[0]);
+        if (giveUpFirst) {
+            driver->back();
+            ASSERT_TRUE(level()->isResultDecided());
+            recorder->answer(answer, json::object());
+            EXPECT_EQ(moves(), 0);
+            ASSERT_TRUE(stepUntil([&] { return !sent(Connection::CMD_LEVEL_SAVE).empty(); }, 60));
+            EXPECT_EQ(moves(), 0);
+            EXPECT_EQ(sent(Connection::CMD_LEVEL_SAVE).size(), 1u);
+            EXPECT_EQ(sent(Connection::CMD_LEVEL_SAVE)[0]->params["status"], "loose_no_moves");
+            break;
+        }
+        recorder->answer(answer, json::object());
+        EXPECT_EQ(bonus->labelField()->text(), "Bonus taken today");
+        EXPECT_FALSE(bonus->touchable());
+        EXPECT_EQ(moves(), 10);
+        ASSERT_TRUE(stepUntil([] { return WindowHelper::countShownWindows() == 0; }, 60));
+        EXPECT_FALSE(level()->isResultDecided());
+        EXPECT_TRUE(sent(Connection::CMD_LEVEL_SAVE).empty());
+        game.reset();
+        driver.reset();
+        resetAll();
+        SetUp();
+    }
 }

@@ -96,6 +96,8 @@ std::string LevelInfoData::read(int easyFlag) {
     auto seed = ConvertHelper::getAsArrayInt(at(seedKey));
     if (!seed || seed->empty()) return std::string("no seed pool: ") + seedKey + " is missing or empty";
     _randomSeed = std::move(*seed);
+    // Without a first threshold no star is ever reached, and a level is won only with one.
+    if (!_scoreTargets || _scoreTargets->empty()) return "no score_targets: the level could never be won";
 
     // Ill-formed optional parts read as absent; say so once, here.
     for (const char* key : {"target_type", "secondary_target_type", "secondary_target_type_main",

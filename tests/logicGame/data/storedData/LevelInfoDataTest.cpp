@@ -179,6 +179,11 @@ TEST_F(LevelInfoDataTest, RecordsThatCannotBeSetUpAreRefused) {
          "level 12: no seed pool: random_seed is missing or empty"},
         {"no easy seed", [](json& r) { r["random_seed_second"] = nullptr; }, 1,
          "level 12: no seed pool: random_seed_second is missing or empty"},
+        // No star could ever be reached, and a level is won only with one.
+        {"no score targets", [](json& r) { r.erase("score_targets"); }, 0,
+         "level 12: no score_targets: the level could never be won"},
+        {"empty score targets", [](json& r) { r["score_targets"] = json::array(); }, 0,
+         "level 12: no score_targets: the level could never be won"},
         {"not a record", [](json& r) { r = json::array({1}); }, 0, "level ?: the record is not an object"},
     };
     const auto before = Level::load(share(sampleRecord()), 0).level;
