@@ -7,8 +7,10 @@
 #include "AppLog.h"
 #include "UI/MainView.h"
 #include "UI/Menu.h"
+#include "fakeServerPkg/FakeServer.h"
 #include "logicGame/MainGame.h"
 #include "net/LocalConnection.h"
+#include "netuser/User.h"
 #include "support/GameFixture.h"
 
 // The whole game on the data pack, brought to the lobby in English, with levels started from there:
@@ -34,4 +36,11 @@ class LevelFixture : public GameFixture {
         ASSERT_TRUE(MainGame::instance()->levelInfo()) << AppLog::text();
     }
     void startLevel(int id) { startLevel(packLevel(id)); }
+    // The same coins on the device's game server and in the player record.
+    static void setCoins(int n) {
+        UserDB r = FakeServer::getUserDB();
+        r.coins = n;
+        LocalConnection::saveData(LocalConnection::USER_DB, r.toObject());
+        Match3::user().loadFromObject({{"coins", n}});
+    }
 };

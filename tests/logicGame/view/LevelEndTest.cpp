@@ -108,13 +108,6 @@ class LevelEndTest : public LevelFixture {
         driver->drag(platform::TestDriver::centreOf(board->getCellById(s.first)),
                      platform::TestDriver::centreOf(board->getCellById(s.second)));
     }
-    // The same coins on the device's game server and in the player record.
-    static void setCoins(int n) {
-        UserDB r = FakeServer::getUserDB();
-        r.coins = n;
-        LocalConnection::saveData(LocalConnection::USER_DB, r.toObject());
-        Match3::user().loadFromObject({{"coins", n}});
-    }
     static OutOfWindow* outOf() { return dynamic_cast<OutOfWindow*>(WindowHelper::getActiveWindow()); }
 
     std::shared_ptr<CommandRecorder> recorder;
@@ -179,40 +172,22 @@ TEST_F(LevelEndTest, AWinSavesTheBestResultAndDrawsChestPrizesOnce) {
     };
     const json stored = {{"score", 5000}, {"stars", 3}, {"prevScore", 0}, {"chest", 0}};
     const json c9 = {{"challenges_to_me", {{{"id", "c9"}, {"level_id", 2}}}}};
+    const json prizes = {{{"id", 5}, {"booster_id", 3}}};
+    // The stored best wins over this run's 4000 points and 2 stars.
+    const json bestSent = {
+        {"id", 2}, {"score", 5000}, {"stars", 3}, {"status", "win"}, {"chest_wins", prizes}};
+    const json bestKept = {{"score", 5000}, {"stars", 3}, {"prevScore", 5000}, {"chest", 0}};
     const std::vector<Case> cases{
-        {"a level",
-         false,
-         json::object(),
-         stored,
-         Connection::CMD_LEVEL_SAVE,
-         {{"id", 2},
-          {"score", 5000},
-          {"stars", 3},
-          {"status", "win"},
-          {"chest_wins", {{{"id", 5}, {"booster_id", 3}}}}},
-         {{"score", 5000}, {"stars", 3}, {"prevScore", 5000}, {"chest", 0}}},
+        {"a level", false, json::object(), stored, Connection::CMD_LEVEL_SAVE, bestSent, bestKept},
         {"a challenge",
          true,
          c9,
          stored,
          Connection::CMD_CHALLENGE_SAVE,
-         {{"id", "c9"},
-          {"score", 4000},
-          {"stars", 3},
-          {"status", "win"},
-          {"chest_wins", {{{"id", 5}, {"booster_id", 3}}}}},
+         {{"id", "c9"}, {"score", 4000}, {"stars", 3}, {"status", "win"}, {"chest_wins", prizes}},
          stored},
-        {"a challenge that is gone saves as the level",
-         true,
-         json::object(),
-         stored,
-         Connection::CMD_LEVEL_SAVE,
-         {{"id", 2},
-          {"score", 5000},
-          {"stars", 3},
-          {"status", "win"},
-          {"chest_wins", {{{"id", 5}, {"booster_id", 3}}}}},
-         {{"score", 5000}, {"stars", 3}, {"prevScore", 5000}, {"chest", 0}}},
+        {"a challenge that is gone saves as the level", true, json::object(), stored,
+         Connection::CMD_LEVEL_SAVE, bestSent, bestKept},
         {"a chest already granted draws nothing",
          false,
          json::object(),
@@ -538,4 +513,31 @@ TEST_F(LevelEndTest, TheBonusGivesMovesForAnInvitationOnce) {
         resetAll();
         SetUp();
     }
+}
+
+// A board on which no swap can ever line up three: five seconds after the check that finds no
+// move the message asks; Cancel plays on, OK gives the level up.
+TEST_F(LevelEndTest, AStuckBoardAsksBeforeTheLevelIsGivenUp) {
+    play([] {
+        auto record = hardLevel(20);
+        (*record)["tile_map"] = json{{{3}, {3}}, {{2}, {2}}};
+        return record;
+    });
+    ASSERT_TRUE(level()->controller()->noMovesLossPending());
+    ASSERT_TRUE(stepUntil([] { return WindowHelper::isWndShown<MessageWindow>(); }, 400));
+    auto* message = dynamic_cast<MessageWindow*>(WindowHelper::getActiveWindow());
+    EXPECT_EQ(message->message()->text(), Language::getString("no_possible_moves"));
+    driver->stepMs(420);
+    driver->tap(message->cancelButton());
+    ASSERT_TRUE(stepUntil([] { return WindowHelper::countShownWindows() == 0; }, 60));
+    EXPECT_FALSE(level()->isResultDecided());
+    EXPECT_TRUE(sent(Connection::CMD_LEVEL_SAVE).empty());
+
+    level()->looseGameNoPossibleMoves();
+    message = dynamic_cast<MessageWindow*>(WindowHelper::getActiveWindow());
+    ASSERT_TRUE(message);
+    driver->stepMs(420);
+    driver->tap(message->okButton());
+    ASSERT_TRUE(stepUntil([&] { return !sent(Connection::CMD_LEVEL_SAVE).empty(); }, 60));
+    EXPECT_EQ(sent(Connection::CMD_LEVEL_SAVE)[0]->params, (json{{"id", 2}, {"status", "loose_exit"}}));
 }

@@ -45,13 +45,6 @@ class SidePanelTest : public LevelFixture {
         driver->stepMs(1010);
         ASSERT_TRUE(stepUntil([] { return WindowHelper::countShownWindows() == 0; }, 400));
     }
-    // The same coins on the device's game server and in the player record.
-    static void setCoins(int n) {
-        UserDB r = FakeServer::getUserDB();
-        r.coins = n;
-        LocalConnection::saveData(LocalConnection::USER_DB, r.toObject());
-        Match3::user().loadFromObject({{"coins", n}});
-    }
     static LeftPanelMobile* side() { return dynamic_cast<LeftPanelMobile*>(LeftPanel::instance()); }
     static GameScorePanelMobile* score() {
         return dynamic_cast<GameScorePanelMobile*>(GameScorePanel::instance());
