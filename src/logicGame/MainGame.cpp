@@ -165,9 +165,11 @@ void MainGame::onTimerComplete() {
     AddMovesInGame::hide();
     Sounds::playEffect("TimeOut");
     // Only a waiting board is decided now; a running turn or award decides at its end, and a
-    // controller between two steps when it next waits.
+    // controller between two steps, or with a swap asked for and not yet judged, when its turn ends
+    // or it next waits.
     _timeOutPending = true;
-    if (_controller && _controller->gameIsWait() && !awardInFlight()) checkEndGame();
+    if (_controller && _controller->gameIsWait() && _controller->pendingState() == -1 && !awardInFlight())
+        checkEndGame();
 }
 
 void MainGame::onControllerWait() {

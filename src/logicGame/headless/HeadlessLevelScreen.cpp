@@ -130,7 +130,8 @@ void HeadlessLevelScreen::onSecond() {
     // With the board waiting the end is decided now; otherwise the end of the running turn or award
     // decides it, or the controller's next wait when it is between two steps.
     _timeOutPending = true;
-    if (_controller && _controller->gameIsWait() && !_awardFlying) checkEndGame();
+    if (_controller && _controller->gameIsWait() && _controller->pendingState() == -1 && !_awardFlying)
+        checkEndGame();
 }
 
 void HeadlessLevelScreen::onControllerWait() {

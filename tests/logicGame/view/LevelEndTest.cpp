@@ -108,6 +108,16 @@ class LevelEndTest : public LevelFixture {
         driver->drag(platform::TestDriver::centreOf(board->getCellById(s.first)),
                      platform::TestDriver::centreOf(board->getCellById(s.second)));
     }
+    int64_t now() { return driver->runtime().nowMicros() / 1000; }
+    // Drags a swap; when, on the runtime clock, the board heard it.
+    int64_t dragHeard(const Swap& s) {
+        int64_t heard = -1;
+        auto listener = FieldPanel::instance()->usersEvents().add(UsersEvent::CHANGE_POSITION,
+                                                                  [&](const UsersEvent&) { heard = now(); });
+        drag(s);
+        EXPECT_GE(heard, 0) << "the board heard no swap";
+        return heard;
+    }
     static OutOfWindow* outOf() { return dynamic_cast<OutOfWindow*>(WindowHelper::getActiveWindow()); }
 
     std::shared_ptr<CommandRecorder> recorder;
@@ -348,14 +358,8 @@ TEST_F(LevelEndTest, ATimeOutBetweenTwoStepsIsDecidedWhenTheBoardWaitsAgain) {
     ASSERT_TRUE(refused);
     // When, after the start of a drag, the board hears the swap: the model judges it 50 ms later,
     // and input comes back 50 ms after that.
-    int64_t asked = -1;
-    auto listener = FieldPanel::instance()->usersEvents().add(
-        UsersEvent::CHANGE_POSITION,
-        [&](const UsersEvent&) { asked = driver->runtime().nowMicros() / 1000; });
-    const int64_t firstDrag = driver->runtime().nowMicros() / 1000;
-    drag(*refused);
-    ASSERT_GE(asked, 0);
-    const int64_t dragToAsk = asked - firstDrag;
+    const int64_t firstDrag = now();
+    const int64_t dragToAsk = dragHeard(*refused) - firstDrag;
     ASSERT_TRUE(stepUntil([] { return level()->controller()->gameIsWait(); }, 60));
     EXPECT_FALSE(WindowHelper::isWndShown<OutOfWindow>());
 
@@ -364,13 +368,39 @@ TEST_F(LevelEndTest, ATimeOutBetweenTwoStepsIsDecidedWhenTheBoardWaitsAgain) {
     level()->addGameTimer(1);
     const int64_t clockStart = driver->runtime().nowMicros() / 1000;
     driver->stepMs(1000 - 75 - dragToAsk);
-    drag(*refused);
+    const int64_t asked = dragHeard(*refused);
     ASSERT_TRUE(stepUntil([] { return !level()->gameTimer(); }, 20)) << "the clock ran out";
     const int64_t ran = clockStart + 1000 - asked;
     ASSERT_GT(ran, 50) << "after the verdict";
     ASSERT_LT(ran, 100) << "before the wait";
     ASSERT_TRUE(stepUntil([] { return WindowHelper::isWndShown<OutOfWindow>(); }, 10));
     EXPECT_EQ(outOf()->title()->text(), "Out of time!");
+}
+
+// A swap asked for just before the time runs out is judged and played first; the level ends when
+// its turn does, never with the swap played under the out-of-time window.
+TEST_F(LevelEndTest, ASwapAskedForAsTheTimeRunsOutIsPlayedBeforeTheEnd) {
+    play([] { return hardLevel(1, 45); });
+    const auto refused = refusedSwap();
+    ASSERT_TRUE(refused);
+    const int64_t firstDrag = now();
+    const int64_t dragToAsk = dragHeard(*refused) - firstDrag;
+    ASSERT_TRUE(stepUntil([] { return level()->controller()->gameIsWait(); }, 60));
+
+    const auto swap = firstRunSwap(*level()->model());
+    ASSERT_TRUE(swap);
+    level()->addGameTimer(1);
+    const int64_t clockStart = now();
+    driver->stepMs(1000 - 25 - dragToAsk);
+    const int64_t asked = dragHeard(*swap);
+    ASSERT_TRUE(stepUntil([] { return !level()->gameTimer(); }, 20)) << "the clock ran out";
+    ASSERT_LT(clockStart + 1000 - asked, GameControllerMath3::DELAY_PERMUTATION)
+        << "before the swap is judged";
+    EXPECT_FALSE(WindowHelper::isWndShown<OutOfWindow>());
+    ASSERT_TRUE(stepUntil([] { return WindowHelper::isWndShown<OutOfWindow>(); }, 300));
+    EXPECT_EQ(level()->model()->infoMoves()->movesCount(), 1) << "the swap was played";
+    ASSERT_TRUE(stepUntil([] { return level()->controller()->gameIsWait(); }, 30));
+    EXPECT_EQ(WindowHelper::countShownWindows(), 1);
 }
 
 TEST_F(LevelEndTest, ATimeOutDuringTheSecondaryAwardWaitsForItsEnd) {
