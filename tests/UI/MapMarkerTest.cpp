@@ -258,6 +258,8 @@ TEST_F(MapMarkerTest, TheFirstFriendOnALevelHangsUnderItsButton) {
     ASSERT_TRUE(place);
     ASSERT_TRUE(place->photo());
     EXPECT_EQ(place->photo()->hint, "Bob Stone");
+    // The pointer's tool-tip finds the name from any part of the photo.
+    EXPECT_EQ(HintCarrier::hintOf(HintCarrier::hintObjectOf(place->photo()->frame())), "Bob Stone");
     EXPECT_EQ(driver->find("map_friends_1"), nullptr);
     // Just below its button in drawing order, as wide as the button, its arrow's tip on the button's
     // bottom edge.
