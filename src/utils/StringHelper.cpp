@@ -49,3 +49,46 @@ std::string StringHelper::convertToHHMMSS(double t) {
     std::string out = h != 0 ? two(h) + ":" : std::string();
     return out + two(m) + ":" + two(s);
 }
+
+namespace {
+// The length of the UTF-8 sequence that starts at i, or 1 for a byte that starts none.
+size_t sequenceLength(std::string_view s, size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const size_t n = lead >= 0xF0 && lead <= 0xF4   ? 4
+                     : lead >= 0xE0                 ? 3
+                     : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                    : 1;
+    if (n == 1 || (lead >= 0x80 && lead < 0xC2) || i + n > s.size()) return 1;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+    return n;
+}
+}  // namespace
+
+std::string StringHelper::toLowerCase(std::string_view text) {
+    std::string out(text);
+    for (size_t i = 0; i < out.size();) {
+        const size_t n = sequenceLength(out, i);
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (n == 1) {
+            if (c >= 'A' && c <= 'Z') out[i] = char(c + ('a' - 'A'));
+        } else if (n == 2) {
+            const auto next = static_cast<unsigned char>(out[i + 1]);
+            if (c == 0xC3 && next <= 0x9E && next != 0x97) {
+                out[i + 1] = char(next + 0x20);  // U+00C0..U+00DE but the multiplication sign
+            } else if (c == 0xD0 && next <= 0x8F) {
+                out[i] = char(0xD1), out[i + 1] = char(next + 0x10);  // U+0400..U+040F, Ё among them
+            } else if (c == 0xD0 && next <= 0x9F) {
+                out[i + 1] = char(next + 0x20);  // А..П
+            } else if (c == 0xD0 && next <= 0xAF) {
+                out[i] = char(0xD1), out[i + 1] = char(next - 0x20);  // Р..Я
+            }
+        }
+        i += n;
+    }
+    return out;
+}
+
+bool StringHelper::containsIgnoreCase(std::string_view text, std::string_view part) {
+    return toLowerCase(text).find(toLowerCase(part)) != std::string::npos;
+}

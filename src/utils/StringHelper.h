@@ -47,6 +47,12 @@ class StringHelper {
     // A negative (or not-a-number) time reads as 0.
     static std::string convertToHHMMSS(double seconds);
 
+    // The text in lower case, letter by letter in UTF-8: Latin (ASCII and Latin-1), and Cyrillic with
+    // Ё. Other characters, and bytes that are no valid UTF-8, stay as they are.
+    static std::string toLowerCase(std::string_view text);
+    // Whether the text holds the part, upper and lower case alike; an empty part is in every text.
+    static bool containsIgnoreCase(std::string_view text, std::string_view part);
+
   private:
     struct Arg {
         std::string name;  // empty: positional

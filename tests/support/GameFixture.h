@@ -20,6 +20,7 @@
 #include "UI/Menu.h"
 #include "UI/OverlayRoot.h"
 #include "UI/elements/ToolTip.h"
+#include "UI/elements/friendelements/InviteFriendRenderer.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/loaders/SimpleLoaderView.h"
 #include "UI/panels/SettingsPanel.h"
@@ -128,6 +129,7 @@ class GameFixture : public ::testing::Test {
         Friends::reset();
         Requests::reset();
         Challenges::reset();
+        InviteFriendRenderer::reset();
         Map::reset();
         Menu::reset();
         SettingsPanel::reset();

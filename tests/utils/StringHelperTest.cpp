@@ -35,3 +35,23 @@ TEST(StringHelper, ClockTexts) {
         {-5, "00:00"}, {-3600.5, "00:00"},  {std::nan(""), "00:00"}};
     for (const auto& [t, text] : cases) EXPECT_EQ(StringHelper::convertToHHMMSS(t), text) << t;
 }
+
+// Names on the Russian networks are Cyrillic: a search must match them across case as it does Latin.
+TEST(StringHelper, LowerCaseCoversLatinAndCyrillicAndLeavesTheRestAlone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Anna LEE", "anna lee"},
+        {"АННА Ёлкина", "анна ёлкина"},
+        {"ЀЏАПРЯ", "ѐџапря"},    // the edges of the three Cyrillic ranges
+        {"ÀÉÖ×ÞSS", "àéö×þss"},  // the multiplication sign has no lower case
+        {"ΑΒΓ 中文 123 ;-)", "ΑΒΓ 中文 123 ;-)"},
+        {"\xD0", "\xD0"},              // a sequence cut short
+        {"A\x90\xD0Z", "a\x90\xD0z"},  // stray bytes pass and the letters around them are still seen
+        {"", ""}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(StringHelper::toLowerCase(in), out) << in;
+
+    EXPECT_TRUE(StringHelper::containsIgnoreCase("JOANNE Smith", "Ann"));
+    EXPECT_TRUE(StringHelper::containsIgnoreCase("Анна", "ан"));
+    EXPECT_TRUE(StringHelper::containsIgnoreCase("Семён", "ЁН"));
+    EXPECT_FALSE(StringHelper::containsIgnoreCase("Семен", "ён"));
+    EXPECT_TRUE(StringHelper::containsIgnoreCase("Bob", ""));
+}

@@ -18,6 +18,8 @@ BaseCheckBox::BaseCheckBox(const std::string& label, std::function<void()> onChe
     field->setVAlign(platform::VAlign::Center);
     field->setColor(LABEL_COLOR);
     field->setPosition(w + 3, float((int(h) - int(field->boxHeight())) >> 1));
+    // The label is part of the box: a tap on it ticks the box too.
+    field->setTouchable(true);
 }
 
 void BaseCheckBox::setChecked(bool checked) {

@@ -28,7 +28,7 @@ class ListScrollPanel : public platform::DisplayObjectContainer {
     }
 
     // Appends an item per id, in order, and shows them.
-    void initFriends(const std::vector<std::string>& socialIds);
+    virtual void initFriends(const std::vector<std::string>& socialIds);
     virtual std::unique_ptr<platform::ScrollBar> verticalScrollBarFactory() const;
     void clearItems();
     // Empties and drops the list and its collection.

@@ -8,15 +8,20 @@
 #include <type_traits>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 // The params a window is opened with: named values of any kind, callbacks, shared records (a level
 // record by shared reference, a friend's record) and plain values alike. The base window reads none
 // of them; each window reads its own keys and tests for them, since a window may be opened without.
 //
 // Values are stored as given, except that texts are kept as std::string, numbers as int or double
-// and callbacks without arguments as std::function<void()>, so that a reader asks for those types.
+// callbacks without arguments as std::function<void()> and callbacks of one value (a JSON value, or
+// what converts from one, a list of ids among them) as std::function<void(const nlohmann::json&)>, so
+// that a reader asks for those types.
 class WindowParams {
   public:
     using Callback = std::function<void()>;
+    using ValueCallback = std::function<void(const nlohmann::json&)>;
 
     // One key and its value, for a params record written out: {{"msg", text}, {"onOk", [] {...}}}.
     struct Entry {
@@ -84,6 +89,9 @@ class WindowParams {
             return static_cast<double>(value);
         } else if constexpr (std::is_invocable_r_v<void, T> && !std::is_same_v<T, Callback>) {
             return Callback(std::move(value));
+        } else if constexpr (std::is_invocable_r_v<void, T, const nlohmann::json&> &&
+                             !std::is_same_v<T, ValueCallback>) {
+            return ValueCallback(std::move(value));
         } else {
             return value;
         }

@@ -73,3 +73,17 @@ void SNConnection::reset() {
     _snApi.reset();
     _factory = {};
 }
+
+std::vector<std::string> SNConnection::receivers(const nlohmann::json& answer) {
+    std::vector<std::string> ids;
+    if (!answer.is_object()) return ids;
+    const auto to = answer.find("to");
+    if (to == answer.end() || !to->is_array()) return ids;
+    for (const nlohmann::json& id : *to) {
+        if (id.is_string() && !id.get_ref<const std::string&>().empty())
+            ids.push_back(id.get<std::string>());
+        else if (id.is_number())
+            ids.push_back(id.dump());
+    }
+    return ids;
+}

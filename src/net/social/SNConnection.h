@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/social/ISNConnection.h"
 
@@ -36,6 +37,10 @@ class SNConnection {
     static int likeTaskID();
     // The stored network is one of the two Russian ones.
     static bool isLoginedToRUSN();
+
+    // The ids a request went to, from a connector's success answer: the texts and numbers of its `to`,
+    // as text and in order. A `to` that is missing or not a list names nobody.
+    static std::vector<std::string> receivers(const nlohmann::json& answer);
 
     // The player record that sign-ins fill: the game-server client's.
     static User* player();

@@ -84,6 +84,11 @@ std::string LoopbackGameServer::signIn(const std::string& userId, const json& us
     return issueToken(userId);
 }
 
+void LoopbackGameServer::setFriends(json friends) {
+    std::lock_guard lock(_mutex);
+    _friends = std::move(friends);
+}
+
 void LoopbackGameServer::expireTokens() {
     std::lock_guard lock(_mutex);
     _expired.merge(_tokens);
@@ -251,7 +256,7 @@ json LoopbackGameServer::answer(const std::string& cmd, const json& body) {
     };
 
     if (cmd == "me/common")
-        return {{"friends", json::array()},
+        return {{"friends", _friends},
                 {"episodes", json::array()},
                 {"gifts_to_me", json::array()},
                 {"gifts_from_me", json::array()},

@@ -70,6 +70,8 @@ class LoopbackGameServer {
     // An account (made when new) with a fresh token, which is returned; `user` is merged into the
     // account's record as the device merges a server's user.
     std::string signIn(const std::string& userId, const nlohmann::json& user = nlohmann::json::object());
+    // The friends every account's "me/common" lists from now on (entries {id, internal_id, ...}).
+    void setFriends(nlohmann::json friends);
     // Every token issued so far answers {"code": 1} from now on; "auth/refresh" still takes them.
     void expireTokens();
     // The account's record in the form the server answers with.
@@ -113,6 +115,7 @@ class LoopbackGameServer {
     std::condition_variable _wake;
     bool _stopping = false;
     std::map<std::string, Account> _accounts;
+    nlohmann::json _friends = nlohmann::json::array();
     std::map<std::string, std::string> _tokens;  // token -> account, valid ones
     std::map<std::string, std::string> _expired;
     std::string _lastToken;

@@ -30,6 +30,7 @@ const ArtRegistry& artRegistry() {
         addSidePanelArt(r);
         addTaskPanelArt(r);
         addShopArt(r);
+        addFriendPickerArt(r);
         return r;
     }();
     return registry;

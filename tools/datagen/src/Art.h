@@ -43,6 +43,7 @@ void addCoinArt(ArtRegistry& r);
 void addSidePanelArt(ArtRegistry& r);
 void addTaskPanelArt(ArtRegistry& r);
 void addShopArt(ArtRegistry& r);
+void addFriendPickerArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 

@@ -116,12 +116,7 @@ void SideFriendRenderer::onCoinClick() {
     network->sendRequest(
         Language::getString("text_request_send"), _requestIds, Requests::TYPE_COIN,
         [refresh](const nlohmann::json& answer) {
-            std::vector<std::string> to;
-            if (const nlohmann::json* ids = ConvertHelper::find(answer, "to"); ids && ids->is_array())
-                for (const nlohmann::json& id : *ids)
-                    to.push_back(id.is_string() ? id.get<std::string>() : id.is_number() ? id.dump() : "");
-            std::erase(to, "");
-            recordCoinRequest(to, refresh);
+            recordCoinRequest(SNConnection::receivers(answer), refresh);
         },
         [refresh](const nlohmann::json&) { refresh(); }, refresh);
 }

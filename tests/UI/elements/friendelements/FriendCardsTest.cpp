@@ -189,9 +189,9 @@ TEST_F(FriendCardsTest, FilledSlotsOnlySoundAndAnEmptyOneOpensThePickerForTheCha
     for (NewChapterFriendItem* s : slots) s->destroyButton();
 }
 
-// Until the friend picker is built, it shows the window of its mode and never reports a send: the
-// window that opened it must not hand out a reward for a request that never went out.
-TEST_F(FriendCardsTest, ThePickerShowsItsModeAndNeverCallsBack) {
+// The picker opens in the window of its mode; closed by its close button it reports no send, so the
+// window that opened it hands out no reward for a request that never went out.
+TEST_F(FriendCardsTest, ThePickerShowsItsModeAndItsCloseButtonReportsNoSend) {
     Friends::addInvitableFriend(person("7", "Inv", "Ite"));
     struct Case {
         const char* mode;
