@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -89,6 +90,20 @@ class VkGameFixture : public GameFixture {
     void boot() {
         start(app.path());
         ASSERT_NE(vk(), nullptr) << "the development setting did not install the fixture layer";
+    }
+    // Ends the run, keeping the store and the fixture account, as a process that ends would.
+    void endRun() {
+        game.reset();
+        driver.reset();
+        const std::string fixture = Match3::vkFixture;
+        resetAll();
+        SNConnection::setFactory({});
+        Match3::vkFixture = fixture;
+    }
+    // Ends the run and starts the game again on the same store, as a new process would.
+    void restart(const std::filesystem::path& appDir, int width = 640, int height = 960) {
+        endRun();
+        start(appDir, width, height);
     }
     SocialConnectPanel* addSignInPanel() {
         return driver->stage().addChild(std::make_unique<SocialConnectPanel>());

@@ -1,5 +1,6 @@
 #include "UI/elements/BaseCheckBox.h"
 
+#include "Dimansion.h"
 #include "managers/Atlases.h"
 #include "platform/text/TextField.h"
 
@@ -25,6 +26,12 @@ BaseCheckBox::BaseCheckBox(const std::string& label, std::function<void()> onChe
 void BaseCheckBox::setChecked(bool checked) {
     _checked = checked;
     if (_mark) _mark->setVisible(checked);
+}
+
+void BaseCheckBox::setLabelBox(int width, int height) {
+    const float h = float(Dimansion::propValue(height));
+    setLabelFormat(
+        {.y = (_upTexture.height() - h) / 2, .width = float(Dimansion::propValue(width)), .height = h});
 }
 
 void BaseCheckBox::onCallback() {

@@ -22,6 +22,8 @@ class BaseCheckBox : public BaseButton {
     bool checked() const { return _checked; }
     void setChecked(bool checked);
     platform::Image* mark() const { return _mark; }
+    // The label's box beside the mark, in design pixels, centred on the box's height.
+    void setLabelBox(int width, int height);
 
     const char* typeName() const override { return "BaseCheckBox"; }
 

@@ -1,6 +1,7 @@
 #include "UI/panels/RequestFriendsPanel.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "AppLog.h"
 #include "Dimansion.h"
@@ -51,10 +52,7 @@ RequestFriendsPanel::RequestFriendsPanel() : _single(SNConnection::isVK()) {
             std::make_unique<BaseCheckBox>(Language::getString("select_all"), [this] { onSelectAllClick(); });
         all->setName("select_all");
         all->setChecked(false);
-        const float boxH = all->upTexture().height();
-        all->setLabelFormat({.y = (boxH - float(Dimansion::propValue(SELECT_ALL_LABEL_HEIGHT))) / 2,
-                             .width = float(Dimansion::propValue(SELECT_ALL_LABEL_WIDTH)),
-                             .height = float(Dimansion::propValue(SELECT_ALL_LABEL_HEIGHT))});
+        all->setLabelBox(SELECT_ALL_LABEL_WIDTH, SELECT_ALL_LABEL_HEIGHT);
         _selectAll = addChild(std::move(all));
     }
     _checkSub = InviteFriendRenderer::dispatcher().add(
@@ -185,6 +183,8 @@ RequestFriendsPanel::IdList RequestFriendsPanel::selectedIds() const {
 }
 
 void RequestFriendsPanel::send() {
+    // A second tap while the network is busy with the first would ask the same friends twice.
+    if (_sending) return;
     const IdList ids = selectedIds();
     if (ids.empty()) return;
     const std::shared_ptr<ISNConnection>& network = SNConnection::snApi();
@@ -197,19 +197,24 @@ void RequestFriendsPanel::send() {
     listed.reserve(_entries.size());
     for (const json& entry : _entries) listed.push_back(Friends::idOf(entry, "userId"));
     auto announce = guard([this](const IdList& to, const IdList& iIds) { afterSend(to, iIds); });
-    // Only success is heard: a failed or cancelled request leaves the picker as it was, to try again.
-    network->sendRequest(Language::getString("text_request_" + type), ids, type,
-                         [type, listed, announce](const json& answer) mutable {
-                             const IdList to = SNConnection::receivers(answer);
-                             const IdList iIds = Friends::getInternalIds(to);
-                             if (type == Requests::TYPE_EPISODE) registerEpisodeHelp(to, iIds);
-                             for (const std::string& id : listed)
-                                 if (const auto f = Friends::getFiendByID(id)) f->setChecked(false);
-                             announce(to, iIds);
-                         });
+    // A failed or cancelled request only lets the player send again: the picker stays as it was.
+    const std::function<void()> again = guard([this] { _sending = false; });
+    _sending = true;
+    network->sendRequest(
+        Language::getString("text_request_" + type), ids, type,
+        [type, listed, announce](const json& answer) mutable {
+            const IdList to = SNConnection::receivers(answer);
+            const IdList iIds = Friends::getInternalIds(to);
+            if (type == Requests::TYPE_EPISODE) registerEpisodeHelp(to, iIds);
+            for (const std::string& id : listed)
+                if (const auto f = Friends::getFiendByID(id)) f->setChecked(false);
+            announce(to, iIds);
+        },
+        [again](const json&) { again(); }, again);
 }
 
 void RequestFriendsPanel::afterSend(const IdList& ids, const IdList& iIds) {
+    _sending = false;
     _selected.reset();
     refreshTiles();
     dispatch(EVENT_SEND_REQUEST, false, {{"ids", ids}, {"iIds", iIds}});

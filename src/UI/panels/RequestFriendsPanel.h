@@ -19,9 +19,10 @@ class SearchPanel;
 // most one friend of its list selected.
 //
 // "send" hands the selected friends of the whole list (a search does not hide them from it) to the
-// social connector. Once the network has sent the request, the request is registered as its type asks
-// and the selection cleared, even when the panel is gone by then; a panel still there announces
-// EVENT_SEND_REQUEST {ids: the receivers' social ids, iIds: their game-server ids}.
+// social connector, once: until the network has answered, a second tap asks nobody. Once the network has sent
+// the request, the request is registered as its type asks and the selection cleared, even when the panel is
+// gone by then; a panel still there announces EVENT_SEND_REQUEST {ids: the receivers' social ids, iIds: their
+// game-server ids}.
 class RequestFriendsPanel : public ListScrollPanel {
   public:
     using IdList = std::vector<std::string>;
@@ -72,7 +73,8 @@ class RequestFriendsPanel : public ListScrollPanel {
 
     std::string _requestType = "invite";
     std::vector<nlohmann::json> _entries;
-    bool _single;  // VK: one friend at a time
+    bool _single;           // VK: one friend at a time
+    bool _sending = false;  // a request is with the network
     std::shared_ptr<Friend> _selected;
     SearchPanel* _search = nullptr;
     BaseButton* _send = nullptr;

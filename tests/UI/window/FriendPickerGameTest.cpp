@@ -91,14 +91,7 @@ class FriendPickerGameTest : public VkGameFixture {
 TEST_F(FriendPickerGameTest, AnInvitationFromTheShopReachesThePickedFriend) {
     for (const auto& [w, h] : {std::pair{640, 960}, std::pair{960, 640}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        if (driver) {
-            game.reset();
-            driver.reset();
-            const std::string fixture = Match3::vkFixture;
-            resetAll();
-            SNConnection::setFactory({});
-            Match3::vkFixture = fixture;
-        }
+        if (driver) endRun();
         ASSERT_NO_FATAL_FAILURE(bootSignedIn(w, h, true));
         ASSERT_EQ(Friends::appFriendIds(), (Strings{"1", "2", "5"}));
 

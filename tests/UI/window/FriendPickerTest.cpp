@@ -333,18 +333,26 @@ TEST_F(FriendPickerTest, HelpForAChapterIsRegisteredWithTheServerAndRecorded) {
     signIn(SNConnection::PLATFORM_FB);
     appFriends({{"1", "Anna", "Lee"}, {"2", "Bob", "Ray"}, {"3", "Cid", "Moe"}});
     SendRequestFriendsWindow* w = openHelp(true);
-    d().tap(panelOf(w).sendButton());
+    BaseButton* send = panelOf(w).sendButton();
+    d().tap(send);
+    d().tap(send);  // the network is busy with the first: nobody is asked twice
     ASSERT_EQ(keeper->sent.size(), 1u);
     const Ids three{"1", "2", "3"};
     EXPECT_EQ(keeper->sent[0].ids, three);
-    // Only success is heard: a failure or a cancel leaves the picker open with its choice.
-    EXPECT_FALSE(keeper->sent[0].onFail);
-    EXPECT_FALSE(keeper->sent[0].onCancel);
+    // A failure or a cancel leaves the picker open with its choice, to send again.
+    keeper->sent[0].onFail(json{{"error", "network"}});
+    d().tap(send);
+    ASSERT_EQ(keeper->sent.size(), 2u);
+    keeper->sent[1].onCancel();
     d().stepMs(100);
     EXPECT_EQ(WindowHelper::getActiveWindow(), w);
     EXPECT_EQ(checkedOf(three), three);
+    EXPECT_TRUE(server->calls.empty());
+    EXPECT_TRUE(calledBack.empty());
+    d().tap(send);
+    ASSERT_EQ(keeper->sent.size(), 3u);
 
-    keeper->succeed(0, {{"request_id", 5}, {"to", {"1", 2, "3"}}});
+    keeper->succeed(2, {{"request_id", 5}, {"to", {"1", 2, "3"}}});
     ASSERT_EQ(server->calls.size(), 1u);
     EXPECT_EQ(server->calls[0].cmd, "gifts/send");
     EXPECT_EQ(server->calls[0].params, (json{{"to", {"i1", "i2", "i3"}}, {"type", "episode"}}));

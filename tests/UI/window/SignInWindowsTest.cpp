@@ -33,16 +33,6 @@ class SignInWindowsTest : public VkGameFixture {
         return int(std::count(lines.begin(), lines.end(), "FakeServer callMethod me/save"));
     }
     static json rewarded() { return LocalConnection::loadData(LocalConnection::IS_FIRST_CONNECTED); }
-    // Ends the run and starts the game again on the same store, as a new process would.
-    void restart(const std::filesystem::path& appDir, int width = 640, int height = 960) {
-        game.reset();
-        driver.reset();
-        const std::string fixture = Match3::vkFixture;
-        resetAll();
-        SNConnection::setFactory({});
-        Match3::vkFixture = fixture;
-        start(appDir, width, height);
-    }
     // Signed in with a stored VK sign-in, in the lobby; against the server when one is given.
     void bootSignedIn(const LoopbackGameServer* server = nullptr) {
         storeNetwork("vk", false);

@@ -176,6 +176,18 @@ void iconButton(DrawCtx& d) {
         setRgb(cr, kInk);
         cairo_set_line_width(cr, s * 0.25);
         cairo_stroke(cr);
+    } else if (kind == "search") {
+        // A magnifier: its lens up left, its handle down right.
+        const double lens = s * 0.72, lx = cx - s * 0.24, ly = cy - s * 0.24, a = M_PI / 4;
+        cairo_arc(cr, lx, ly, lens, 0, 2 * M_PI);
+        setRgb(cr, hex(0xFFFFFF));
+        cairo_set_line_width(cr, s * 0.32);
+        cairo_stroke(cr);
+        cairo_move_to(cr, lx + lens * std::cos(a), ly + lens * std::sin(a));
+        cairo_line_to(cr, cx + s * 0.95, cy + s * 0.95);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, s * 0.4);
+        cairo_stroke(cr);
     }
     if (off) crossOut(cr, cx, cy, r);
 }

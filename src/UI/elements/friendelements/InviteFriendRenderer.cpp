@@ -54,10 +54,7 @@ InviteFriendRenderer::InviteFriendRenderer() {
     auto box = std::make_unique<BaseCheckBox>(Language::getString("send"), [this] { onBoxClick(); });
     box->setName("check");
     box->setChecked(false);
-    const float boxH = box->upTexture().height();
-    box->setLabelFormat({.y = (boxH - float(Dimansion::propValue(BOX_LABEL_HEIGHT))) / 2,
-                         .width = float(Dimansion::propValue(BOX_LABEL_WIDTH)),
-                         .height = float(Dimansion::propValue(BOX_LABEL_HEIGHT))});
+    box->setLabelBox(BOX_LABEL_WIDTH, BOX_LABEL_HEIGHT);
     box->setPosition(float(int((w - box->width()) / 2)), float(Dimansion::propValue(BOX_TOP)));
     _box = addChild(std::move(box));
 }
