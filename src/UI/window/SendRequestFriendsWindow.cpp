@@ -39,6 +39,11 @@ double SendRequestFriendsWindow::windowScale() const {
     return std::floor(scale * 100 + 1e-9) / 100;
 }
 
+void SendRequestFriendsWindow::updateView() {
+    if (isBuilt() && !disposed() && _resourceBg) _resourceBg->setScale(float(windowScale()));
+    BaseWindow::updateView();
+}
+
 void SendRequestFriendsWindow::createContent() {
     auto title = std::make_unique<WndSimpleTitle>(TITLE_WIDTH, TITLE_HEIGHT, "");
     title->setName("title");

@@ -31,6 +31,8 @@ class SendRequestFriendsWindow : public BaseWindow {
     static void show(const std::string& mode = MODE_INVITE);
 
     void init(WindowParams params) override;
+    // After a turn of the device the window is fitted to the screen again, not only centred.
+    void updateView() override;
 
     WndSimpleTitle* title() const { return _title; }
     RequestFriendsPanel* panel() const { return _panel; }

@@ -140,6 +140,15 @@ TEST_F(FriendPickerGameTest, AnInvitationFromTheShopReachesThePickedFriend) {
         EXPECT_EQ(picker()->panel()->selectedIds(), (Strings{"1", "2", "5"}));
         ASSERT_NE(driver->find("select_all"), nullptr);
         snapshot("friend_picker_all_" + std::to_string(w) + "x" + std::to_string(h));
+
+        // Turned, the tall window still fits the screen.
+        driver->rotate();
+        driver->stepFrames(30);
+        const platform::Rect body = picker()->res()->bounds(nullptr);
+        EXPECT_GE(body.y, 0);
+        EXPECT_LE(body.y + body.height, float(driver->stage().stageHeight()));
+        EXPECT_GE(body.x, 0);
+        EXPECT_LE(body.x + body.width, float(driver->stage().stageWidth()));
     }
 }
 
