@@ -170,4 +170,65 @@ TEST(BoardSimTool, BenchPrintsAcceptedSwapsPerSecond) {
     EXPECT_GE(b["plays"].get<int>(), 1);
 }
 
+// The task rules of the level screen, in small levels played by the tool with a given swap. The
+// swap lines up three orange pieces over two tiles in the first column.
+class BoardSimTaskRules : public ::testing::Test {
+  protected:
+    static nlohmann::json level(const nlohmann::json& keys = nlohmann::json::object()) {
+        nlohmann::json record = levelRecord(R"(
+            3/3 4/3 5/3 6/3
+            2   5   6   3
+            5   1   3   4
+            1/10 3  4   5
+            1/10 2  2   6)",
+                                            6,
+                                            {{"random_seed", {0, 2, 5, 9, 14, 20}},
+                                             {"score_targets", {10, 20, 30}},
+                                             {"move_limit", 3},
+                                             {"target_type", {{1211, 100000}}}});
+        record.update(keys);
+        return record;
+    }
+    static nlohmann::json play(const nlohmann::json& record, int turns) {
+        const std::string file = ::testing::TempDir() + "/task_rule_levels.json";
+        std::ofstream(file) << nlohmann::json::array({record}).dump();
+        const ToolRun r =
+            tool("--levels " + file + " --level 1 --seed 5 --swaps 9:8 --turns " + std::to_string(turns));
+        EXPECT_EQ(r.status, 0) << r.out;
+        return nlohmann::json::parse(r.out, nullptr, false);
+    }
+    // Horizontal strips on the board after a turn.
+    static int strips(const nlohmann::json& turn) {
+        int n = 0;
+        for (const auto& row : turn["board"])
+            for (const auto& code : row) n += code.get<int>() / 10 == 2;
+        return n;
+    }
+};
+
+TEST_F(BoardSimTaskRules, OnlyTheFirstThreeMainTargetsAreNeededToWin) {
+    const nlohmann::json t = play(level({{"target_type", {{1001, 3}, {10, 2}, {1211, 10}, {1006, 99}}}}), 1);
+    ASSERT_TRUE(t.is_object());
+    EXPECT_EQ(t["turns"][0]["targets_met"], 3) << t.dump();
+    EXPECT_EQ(t["result"]["status"], "win") << "the fourth target, never met, is not asked";
+}
+
+TEST_F(BoardSimTaskRules, OneSecondaryTargetIsDrawnAndItsAwardComesWhenThatOneIsMet) {
+    const nlohmann::json award = {{"secondary_target_award", {0, 100, 0}}};
+    nlohmann::json drawn = level(award);
+    drawn["secondary_target_type_main"] = {{{"id", 1001}, {"need", 3}, {"percent", 100}}};
+    nlohmann::json withUnreachable = drawn;
+    withUnreachable["secondary_target_type_main"].push_back({{"id", 1006}, {"need", 99}, {"percent", 0}});
+    const nlohmann::json plain = play(level(), 1), one = play(drawn, 1), two = play(withUnreachable, 1);
+    ASSERT_TRUE(plain.is_object() && one.is_object() && two.is_object());
+    EXPECT_EQ(strips(one["turns"][0]) - strips(plain["turns"][0]), 3) << "three pieces turned to strips";
+    EXPECT_EQ(two, one) << "an entry that is never drawn changes nothing";
+}
+
+TEST_F(BoardSimTaskRules, WithoutAwardsThereIsNoSecondaryTask) {
+    nlohmann::json noAwards = level();
+    noAwards["secondary_target_type_main"] = {{{"id", 1001}, {"need", 3}, {"percent", 100}}};
+    EXPECT_EQ(play(noAwards, 3), play(level(), 3)) << "the same play as without any secondary list";
+}
+
 }  // namespace

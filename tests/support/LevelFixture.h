@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "AppLog.h"
+#include "Match3.h"
 #include "UI/MainView.h"
 #include "UI/Menu.h"
 #include "fakeServerPkg/FakeServer.h"
@@ -36,6 +40,20 @@ class LevelFixture : public GameFixture {
         ASSERT_TRUE(MainGame::instance()->levelInfo()) << AppLog::text();
     }
     void startLevel(int id) { startLevel(packLevel(id)); }
+    size_t playsOf(const std::string& name) const {
+        return size_t(std::count_if(fake->plays().begin(), fake->plays().end(),
+                                    [&](const auto& p) { return p.name == name; }));
+    }
+    bool playing(const std::string& name) const {
+        const auto names = fake->playingNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    // Where the level screen's tests write the pictures to look at.
+    static std::filesystem::path shots() {
+        const auto dir = std::filesystem::path(MATCH3_BINARY_DIR) / "snapshots";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
     // The same coins on the device's game server and in the player record.
     static void setCoins(int n) {
         UserDB r = FakeServer::getUserDB();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "AppLog.h"
 #include "platform/display/Disposal.h"
@@ -36,8 +37,23 @@ DisplayObjectContainer::~DisplayObjectContainer() {
 }
 
 void DisplayObjectContainer::onDispose() {
-    // The children stay in place and are freed with this container; only their lives end now.
-    for (auto& c : _children) c->endLife();
+    // The children stay in place and are freed with this container; only their lives end now. A
+    // child's end may take siblings away or add new ones (a view disposing what it put beside
+    // itself): each pass walks the children as they were, keeps the taken ones in memory until it is
+    // over, and ends only lives still running inside this container.
+    DisposalScope scope;
+    std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>> living;
+    for (bool again = true; again;) {
+        again = false;
+        living.clear();
+        for (const auto& c : _children)
+            if (!c->disposed()) living.emplace_back(c.get(), c->lifeWatch());
+        for (const auto& [child, life] : living) {
+            if (life.expired() || child->_parent != this) continue;
+            child->endLife();
+            again = true;
+        }
+    }
 }
 
 void DisplayObjectContainer::insert(std::unique_ptr<DisplayObject> child, int index) {

@@ -53,19 +53,6 @@ class SidePanelTest : public LevelFixture {
     static std::string textureOf(const ImageContainer* c) {
         return c && c->image() ? c->image()->name() : "";
     }
-    size_t playsOf(const std::string& name) const {
-        return size_t(std::count_if(fake->plays().begin(), fake->plays().end(),
-                                    [&](const auto& p) { return p.name == name; }));
-    }
-    bool playing(const std::string& name) const {
-        const auto names = fake->playingNames();
-        return std::find(names.begin(), names.end(), name) != names.end();
-    }
-    static std::filesystem::path shots() {
-        const auto dir = std::filesystem::path(MATCH3_BINARY_DIR) / "snapshots";
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
 };
 
 TEST(StarBar, TheFillFollowsTheSpansBetweenThresholds) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -177,6 +178,50 @@ TEST(DisplayTree, DisposedObjectStaysReadableUntilItsOwnCallbackReturns) {
     kept->dispose();
     other->disposeChildren();
     EXPECT_EQ(other->numChildren(), 0);
+}
+
+namespace {
+
+// A container whose end runs a given action, as a view that takes down what it put beside itself.
+class EndsWith : public DisplayObjectContainer {
+  public:
+    std::function<void()> atEnd;
+
+  protected:
+    void onDispose() override {
+        if (atEnd) atEnd();
+        DisplayObjectContainer::onDispose();
+    }
+};
+
+}  // namespace
+
+// Ending a container's life ends each of its children once, even where one child's end disposes its
+// siblings or adds a new one.
+TEST(DisplayTree, AChildWhoseEndTakesItsSiblingsAwayEndsTheirLivesOnce) {
+    for (const bool addsOne : {false, true}) {
+        SCOPED_TRACE(addsOne ? "adds a sibling" : "disposes its siblings");
+        Stage stage(10, 10);
+        auto* root = add(&stage, "root");
+        auto* view = add<EndsWith>(root, "view");
+        std::vector<DisplayObject*> flights;
+        for (int k = 0; k < 4; ++k) flights.push_back(add<Quad>(root, "flight", 1.f, 1.f));
+        DisplayObject* late = nullptr;
+        view->atEnd = [&] {
+            for (DisplayObject* f : flights) f->dispose();
+            if (addsOne) late = add<Quad>(root, "late", 1.f, 1.f);
+        };
+        // Held, so the container and the children it keeps stay readable after its end.
+        std::unique_ptr<DisplayObject> kept = stage.removeChild(root);
+        kept->dispose();
+        EXPECT_TRUE(view->disposed());
+        EXPECT_EQ(root->numChildren(), addsOne ? 2 : 1) << "the flights went with the view's end";
+        for (int k = 0; k < root->numChildren(); ++k) EXPECT_TRUE(root->childAt(k)->disposed()) << k;
+        if (addsOne) {
+            ASSERT_TRUE(late);
+            EXPECT_TRUE(late->disposed()) << "a child added during the end has its life ended too";
+        }
+    }
 }
 
 // A listener may free the object it hears about (taken out and dropped, not disposed): the container

@@ -12,11 +12,17 @@
 #include "UI/elements/PlayNowButton.h"
 #include "UI/elements/ProportionTextField.h"
 #include "UI/elements/shopelements/BuyForCoinsMiddleButton.h"
+#include "helpers/WindowHelper.h"
 #include "logicGame/MainGame.h"
+#include "logicGame/StaticData.h"
+#include "logicGame/data/GameData.h"
 #include "logicGame/data/helpers/ChestHelper.h"
 #include "logicGame/event/UsersEvent.h"
 #include "logicGame/manager/GameControllerMath3.h"
+#include "logicGame/manager/LevelClock.h"
 #include "logicGame/view/FieldPanel.h"
+#include "logicGame/view/elements/VCellFirstLayer.h"
+#include "logicGame/view/panels/GameScorePanel.h"
 #include "logicGame/view/panels/LeftPanel.h"
 #include "logicGame/view/panels/LeftPanelMobile.h"
 #include "logicGame/view/panels/NencyTasksPanel.h"
@@ -27,6 +33,7 @@
 #include "net/Connection.h"
 #include "netuser/User.h"
 #include "platform/core/Random.h"
+#include "platform/display/MovieClip.h"
 #include "platform/tween/Juggler.h"
 #include "platform/ui/ThreeSliceImage.h"
 #include "support/LevelFixture.h"
@@ -51,11 +58,6 @@ class TaskPanelsTest : public LevelFixture {
         size_t n = 0;
         for (int k = 0; k < level->numChildren(); ++k) n += level->childAt(k)->name() == name;
         return n;
-    }
-    static std::filesystem::path shots() {
-        const auto dir = std::filesystem::path(MATCH3_BINARY_DIR) / "snapshots";
-        std::filesystem::create_directories(dir);
-        return dir;
     }
 };
 
@@ -194,6 +196,158 @@ TEST_F(TaskPanelsTest, AMetSecondaryTaskFliesItsAwardOntoTheBoardAndThenOffersAR
     ASSERT_TRUE(panel.header()->title());
     EXPECT_EQ(panel.header()->title()->text(),
               Language::getString("perc_name_" + std::to_string(panel.currentAwardIdx() + 1)));
+}
+
+namespace {
+
+// Turns every plain piece but the first `keep` into a bomb, so the award finds only those.
+void keepPlainPieces(size_t keep) {
+    GameData* model = MainGame::instance()->model();
+    const GameData::CellList plain = model->getAllCellsByType(StaticData::SPEAK_KIND_NORMAL);
+    for (size_t k = keep; k < plain.size(); ++k)
+        model->updateSpeckToBomb(plain[k]->id(), StaticData::SPEAK_KIND_BOMB);
+}
+
+platform::Point centreOf(const platform::Rect& r) {
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+}  // namespace
+
+// Each award on as many plain pieces as it finds; once it is applied the level checks its end again,
+// and with the main task met that begins the ending.
+TEST_F(TaskPanelsTest, TheAwardTakesThePlainPiecesItFindsAndTheLevelChecksItsEndAfterIt) {
+    const struct {
+        const char* what;
+        json awards;
+        size_t plainLeft;
+        const char* flyer;
+        size_t cells;
+        int ms;
+        const char* sound;
+    } cases[] = {
+        {"dynamite with two plain pieces left",
+         {0, 100, 0},
+         2,
+         "award_flight",
+         2,
+         700,
+         "OldRichieTaskCompleated1"},
+        {"the cat's lightning strikes one piece",
+         {0, 0, 100},
+         64,
+         "award_lightning",
+         1,
+         1000,
+         "CatTaskCompleated1"},
+        {"no plain piece: nothing is delivered",
+         {100, 0, 0},
+         0,
+         "award_flight",
+         0,
+         0,
+         "HamsterTaskCompleated1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boot();
+        auto record = packLevel(21);
+        (*record)["secondary_target_award"] = c.awards;
+        startLevel(record);
+        play();
+        keepPlainPieces(c.plainLeft);
+        AwardLog log;
+        log.listen();
+        MainGame* level = MainGame::instance();
+        GameScorePanel::instance()->setScore(5000);
+        LeftPanel::updateCounter(1003, 12);
+        level->checkEndGame();
+        EXPECT_TRUE(playing(c.sound));
+        if (c.cells == 0) {
+            EXPECT_EQ(childrenNamed(c.flyer), 0u);
+            EXPECT_TRUE(secondary().isRefreshView());
+            EXPECT_TRUE(level->isEnding()) << "the check ran again at once";
+            TearDown();
+            SetUp();
+            continue;
+        }
+        EXPECT_EQ(childrenNamed(c.flyer), c.cells);
+        EXPECT_FALSE(level->isEnding()) << "nothing is decided while the award is on its way";
+        // Stretched from the header and turned, the lightning's far end touches its cell.
+        std::optional<platform::Point> tip;
+        if (auto* clip = dynamic_cast<platform::MovieClip*>(level->childByName("award_lightning")))
+            tip = clip->localToGlobal({clip->quadWidth() / 2, clip->quadHeight()});
+        EXPECT_EQ(tip.has_value(), std::string(c.flyer) == "award_lightning");
+        driver->stepMs(c.ms - 20);
+        EXPECT_TRUE(log.cells.empty()) << "still on its way";
+        driver->stepMs(40);
+        ASSERT_EQ(log.cells.size(), c.cells);
+        for (size_t k = 0; k < c.cells; ++k) EXPECT_EQ(log.cells[k].isLast, k + 1 == c.cells) << k;
+        if (tip) {
+            const platform::Point mid =
+                centreOf(FieldPanel::instance()->getCellById(log.cells[0].idCell1)->bounds(nullptr));
+            EXPECT_LT(std::hypot(mid.x - tip->x, mid.y - tip->y), 2.f) << tip->x << "," << tip->y;
+        }
+        EXPECT_EQ(childrenNamed(c.flyer), 0u);
+        EXPECT_TRUE(secondary().isRefreshView());
+        EXPECT_TRUE(level->isEnding()) << "the check ran again after the award";
+        TearDown();
+        SetUp();
+    }
+}
+
+// The ending closes the board and spends nothing: the re-roll is refused and the refresh view does not
+// give the board its touches back.
+TEST_F(TaskPanelsTest, NoRerollAndNoFreeSwapsOnceTheLevelIsEnding) {
+    boot();
+    setCoins(20);
+    auto record = packLevel(21);
+    (*record)["secondary_target_award"] = {0, 100, 0};
+    startLevel(record);
+    play();
+    MainGame* level = MainGame::instance();
+    LeftPanel::updateCounter(1003, 12);
+    level->checkEndGame();
+    driver->stepMs(720);
+    ASSERT_TRUE(secondary().isRefreshView());
+    GameScorePanel::instance()->setScore(5000);
+    level->checkEndGame();
+    ASSERT_TRUE(level->isEnding());
+    FieldPanel::instance()->setTouchable(false);
+    driver->tap(secondary().refreshButton());
+    driver->stepMs(500);
+    EXPECT_EQ(Match3::user().coins(), 20);
+    EXPECT_TRUE(secondary().isRefreshView());
+    secondary().setRefreshView();
+    EXPECT_FALSE(FieldPanel::instance()->touchable());
+}
+
+// A re-roll whose payment the game server refuses leaves the refresh view as it was and lets the
+// timed level's clock run on.
+TEST_F(TaskPanelsTest, ARefusedRerollPaymentResumesATimedLevel) {
+    boot();
+    auto record = packLevel(22);
+    (*record)["secondary_target_type_main"] = {{{"id", 1003}, {"need", 5}, {"percent", 100}}};
+    (*record)["secondary_target_type"] = {{{"id", 1001}, {"need", 5}, {"percent", 100}}};
+    (*record)["secondary_target_award"] = {0, 100, 0};
+    startLevel(record);
+    play();
+    MainGame* level = MainGame::instance();
+    LeftPanel::updateCounter(1003, 5);
+    level->checkEndGame();
+    driver->stepMs(720);
+    ASSERT_TRUE(secondary().isRefreshView());
+    ASSERT_TRUE(stepUntil([&] { return level->controller()->gameIsWait(); }));
+    ASSERT_TRUE(level->gameTimer() && level->gameTimer()->running());
+    // The player record says 20 coins, the game server knows none: it refuses the payment.
+    Match3::user().loadFromObject({{"coins", 20}});
+    driver->tap(secondary().refreshButton());
+    driver->stepFrames(10);
+    ASSERT_NE(AppLog::text().find("payment/product"), std::string::npos);
+    EXPECT_TRUE(level->gameTimer()->running()) << "the clock runs on after the refusal";
+    EXPECT_TRUE(secondary().isRefreshView());
+    EXPECT_TRUE(secondary().items().empty());
+    EXPECT_EQ(WindowHelper::countShownWindows(), 0);
 }
 
 TEST_F(TaskPanelsTest, LeavingTheLevelDuringTheAwardsFlightStopsIt) {
