@@ -190,7 +190,11 @@ class BoardSimTaskRules : public ::testing::Test {
         return record;
     }
     static nlohmann::json play(const nlohmann::json& record, int turns) {
-        const std::string file = ::testing::TempDir() + "/task_rule_levels.json";
+        // One file per test and play: the tests may run at once.
+        static int plays = 0;
+        const std::string file = ::testing::TempDir() + "/" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 std::to_string(++plays) + ".json";
         std::ofstream(file) << nlohmann::json::array({record}).dump();
         const ToolRun r =
             tool("--levels " + file + " --level 1 --seed 5 --swaps 9:8 --turns " + std::to_string(turns));
