@@ -210,7 +210,7 @@ void Map::addUserToMapLevel(int levelId) {
 }
 
 void Map::showUser(MapLevel& mapLevel) {
-    finishMove();
+    cancelMove();
     if (!_user) {
         auto user = std::make_unique<MapLevelUserView>();
         user->setName("map_user");

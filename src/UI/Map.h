@@ -91,7 +91,8 @@ class Map : public platform::DisplayObjectContainer {
     // Puts a new marker beside the level's button and centres the map on it; nothing when the level
     // has no button on this map.
     void addUserToMapLevel(int levelId);
-    // The marker beside a button, placed at once: built when there is none, on top of everything.
+    // The marker beside a button, placed at once: built when there is none, on top of everything. A
+    // move under way is dropped, as by a rebuild.
     void showUser(MapLevel& mapLevel);
     // Glides the marker to the level's button in a second and then runs the callback; at once when
     // the level has no button here or there is no marker. The map is centred on the level at once.

@@ -212,7 +212,7 @@ TEST_F(MapMarkerTest, ASecondMoveFinishesTheFirst) {
 // The after-win sequence waits for the move's end with the lobby locked: whatever ends the move early,
 // its callback runs once, on the next frame, never inside the teardown.
 TEST_F(MapMarkerTest, ARebuildOrTheEndOfTheMapDuringAMoveStillCallsBackOnce) {
-    const char* const ways[] = {"destroyMap", "clearLevels", "updateView"};
+    const char* const ways[] = {"destroyMap", "clearLevels", "updateView", "showUser"};
     for (const std::string way : ways) {
         SCOPED_TRACE(way);
         Map* map = mapOf(json::array({level(1, 1, 300, 400), level(2, 1, 300, 700)}), 1);
@@ -223,15 +223,17 @@ TEST_F(MapMarkerTest, ARebuildOrTheEndOfTheMapDuringAMoveStillCallsBackOnce) {
             map->destroyMap();
         else if (way == "clearLevels")
             map->clearLevels();
-        else
+        else if (way == "updateView")
             map->updateView();
+        else
+            map->showUser(*map->getMapLevel(1));
         EXPECT_EQ(calls, 0);
         driver->stepFrames(1);
         EXPECT_EQ(calls, 1);
         driver->stepMs(2000);
         EXPECT_EQ(calls, 1);
-        if (way == "updateView") {
-            // A new marker, placed without a glide on the marker's level, which has not changed.
+        if (way == "updateView" || way == "showUser") {
+            // The marker placed without a glide on the marker's level, which has not changed.
             ASSERT_TRUE(map->userView());
             EXPECT_FALSE(map->isUserMoving());
             EXPECT_EQ(centreOf(map->userView()), (platform::Point{330, 320}));
