@@ -24,7 +24,7 @@ class SendRequestFriendsWindow : public BaseWindow {
     static constexpr const char* MODE_INVITE = "invite";
     static constexpr const char* MODE_ASK_HELP_LEVEL_FAILED = "ask_help_level_failed";
     static constexpr const char* MODE_ASK_HELP_NEW_CHAPTER = "ask_help_new_chapter";
-    static constexpr int TITLE_Y = 28, TITLE_WIDTH = 600, TITLE_HEIGHT = 52;
+    static constexpr int TITLE_Y = 28, TITLE_WIDTH = 540, TITLE_HEIGHT = 52;
     static constexpr int PANEL_Y = 96;
 
     // Opens the picker with the params of the mode; an unknown mode invites. Nothing while one is open.

@@ -32,7 +32,7 @@ class InviteFriendRenderer : public platform::ItemRenderer, public IFriendItem {
     // In tile units; the tile's own size is its background's.
     static constexpr int WIDTH = 144, HEIGHT = 160;  // without a background picture
     static constexpr int NAME_TOP = 92, NAME_HEIGHT = 24, NAME_MARGIN = 6, BOX_TOP = 114;
-    static constexpr int BOX_LABEL_WIDTH = 64, BOX_LABEL_HEIGHT = 28;
+    static constexpr int BOX_LABEL_WIDTH = 84, BOX_LABEL_HEIGHT = 28;
     static constexpr float PHOTO_SCALE = 1.25f;
     static constexpr float INVITE_SCALE = 0.9f;
     static constexpr int NAME_SIZE = 15;
