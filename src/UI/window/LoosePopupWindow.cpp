@@ -1,5 +1,7 @@
 #include "UI/window/LoosePopupWindow.h"
 
+#include <algorithm>
+
 #include "UI/elements/LevelWindowTitle.h"
 #include "UI/elements/LifeNumberIcon.h"
 #include "UI/elements/ProportionTextField.h"
@@ -21,7 +23,7 @@ constexpr int LIFE_X = 40, LIFE_Y = 90;
 constexpr int AVATAR_Y = 100, AVATAR_SIGN_IN_DROP = 50;
 constexpr int TEXT_Y = 300, TEXT_SIGN_IN_Y = 90, TEXT_WIDTH = 500, TEXT_HEIGHT = 80;
 constexpr int ASK_Y = 400, OR_Y = 478, OR_HEIGHT = 30, TRY_AGAIN_Y = 520;
-constexpr int SIGN_IN_Y = 370;
+constexpr int BLOCK_GAP = 10;
 constexpr uint32_t OR_COLOR = 0x7A3A08;
 }  // namespace
 
@@ -72,16 +74,34 @@ void LoosePopupWindow::init(WindowParams params) {
 }
 
 void LoosePopupWindow::layoutBody(bool signInShown) {
+    float avatarBottom = float(Dimansion::propValue(AVATAR_Y));
     if (_avatar) {
         _avatar->setScale(signInShown ? AVATAR_SCALE_SIGN_IN : AVATAR_SCALE);
         _avatar->setPosition(float(centredX(_avatar->width())),
                              float(Dimansion::propValue(AVATAR_Y + (signInShown ? AVATAR_SIGN_IN_DROP : 0))));
+        avatarBottom = _avatar->y() + _avatar->height();
     }
+    // The life beside the picture, wherever the picture stands: up where the text moves, it would
+    // cover the text's first letters.
+    if (_life && _avatar) _life->setY(float(int(_avatar->y() + (_avatar->height() - _life->height()) / 2)));
     if (_text) _text->setY(float(Dimansion::propValue(signInShown ? TEXT_SIGN_IN_Y : TEXT_Y)));
+    const float gap = float(Dimansion::propValue(BLOCK_GAP));
+    float orY = float(OR_Y), tryY = float(TRY_AGAIN_Y);
     if (_signIn) {
         _signIn->setVisible(signInShown);
-        _signIn->setPosition(float(centredX(_signIn->width())), float(Dimansion::propValue(SIGN_IN_Y)));
+        const float h = _signIn->height();
+        // The sign-in buttons stand in the room between the picture and "or", pushing "or" and Try
+        // again down when that room is too small for them.
+        const float room = orY - gap - (avatarBottom + gap);
+        const float y = avatarBottom + gap + std::max(0.f, (room - h) / 2);
+        _signIn->setPosition(float(centredX(_signIn->width())), float(int(y)));
+        if (signInShown) {
+            orY = std::max(orY, y + h + gap);
+            tryY = std::max(tryY, orY + float(OR_HEIGHT) + gap);
+        }
     }
+    if (_or) _or->setY(orY);
+    if (_tryAgain) _tryAgain->setY(tryY);
 }
 
 void LoosePopupWindow::onSignedIn() {

@@ -33,6 +33,7 @@ class LoosePopupWindow : public BaseWindowWithFriends {
     LifeNumberIcon* lifeIcon() const { return _life; }
     platform::Image* avatar() const { return _avatar; }
     platform::TextField* text() const { return _text; }
+    platform::TextField* orText() const { return _or; }
     BaseButton* askButton() const { return _ask; }
     BaseButton* tryAgainButton() const { return _tryAgain; }
     SocialConnectPanel* signInPanel() const { return _signIn; }

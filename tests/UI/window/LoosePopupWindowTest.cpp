@@ -5,11 +5,14 @@
 #include "UI/elements/LifeNumberIcon.h"
 #include "UI/elements/PlayNowButton.h"
 #include "UI/elements/ProportionTextField.h"
+#include "UI/elements/WndSimpleTitle.h"
 #include "UI/panels/SideFriendsPanel.h"
 #include "UI/window/LevelInfoWindow.h"
 #include "UI/window/LoosePopupWindow.h"
 #include "UI/window/NoLifesWindow.h"
+#include "UI/window/SendRequestFriendsWindow.h"
 #include "logicGame/StaticData.h"
+#include "managers/Language.h"
 #include "platform/display/Image.h"
 #include "platform/text/TextField.h"
 #include "support/VkGameFixture.h"
@@ -19,6 +22,37 @@ namespace {
 template <class W>
 W* shown() {
     return dynamic_cast<W*>(WindowHelper::getActiveWindow());
+}
+
+// Where a text's lines stand on the screen.
+platform::Rect shownText(const platform::TextField& field) {
+    const platform::Rect t = field.textBounds();
+    const platform::Point a = field.localToGlobal({t.left(), t.top()});
+    const platform::Point b = field.localToGlobal({t.right(), t.bottom()});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+// Nothing shown in the window's body covers another part of it, and all of it is inside the window.
+void expectBodyApart(const LoosePopupWindow& w) {
+    std::vector<std::pair<const char*, platform::Rect>> parts{
+        {"title", w.title()->bounds(nullptr)},    {"life", w.lifeIcon()->bounds(nullptr)},
+        {"picture", w.avatar()->bounds(nullptr)}, {"text", shownText(*w.text())},
+        {"or", shownText(*w.orText())},           {"try again", w.tryAgainButton()->bounds(nullptr)}};
+    if (w.askButton()->visible()) parts.emplace_back("ask", w.askButton()->bounds(nullptr));
+    if (w.signInPanel() && w.signInPanel()->visible())
+        parts.emplace_back("sign-in", w.signInPanel()->bounds(nullptr));
+    // The window's background picture is the first thing in its body.
+    const platform::Rect body = w.res()->childAt(0)->bounds(nullptr);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const platform::Rect& a = parts[i].second;
+        EXPECT_TRUE(a.left() >= body.left() && a.right() <= body.right() && a.top() >= body.top() &&
+                    a.bottom() <= body.bottom())
+            << parts[i].first;
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            const platform::Rect o = a.intersection(parts[j].second);
+            EXPECT_TRUE(o.width < 1 || o.height < 1) << parts[i].first << " covers " << parts[j].first;
+        }
+    }
 }
 
 // A lost level in the whole game with the data pack, played offline.
@@ -71,6 +105,7 @@ TEST_F(LoosePopupWindowTest, ALostLevelOffersItsCardAgainAndSignInInPlaceOfHelp)
     EXPECT_TRUE(window->signInPanel()->visible());
     EXPECT_FALSE(window->friendsPanel());
     EXPECT_FLOAT_EQ(window->avatar()->scaleX(), LoosePopupWindow::AVATAR_SCALE_SIGN_IN);
+    expectBodyApart(*window);
     snapshot("lose_window_640x960");
 
     AppLog::clear();
@@ -82,6 +117,7 @@ TEST_F(LoosePopupWindowTest, ALostLevelOffersItsCardAgainAndSignInInPlaceOfHelp)
 
 TEST_F(LoosePopupWindowTest, TryAgainWithoutALifeOpensTheNoLivesWindow) {
     ASSERT_NO_FATAL_FAILURE(loseLevelOne(960, 640));
+    expectBodyApart(*shown<LoosePopupWindow>());
     snapshot("lose_window_960x640");
     Match3::user().setLifes(0);
     driver->tap(driver->find("loose_try_again"));
@@ -121,6 +157,21 @@ TEST_F(LoosePopupSignInTest, ASignInThroughThePanelBringsBackAskForHelpAndTheRan
     ASSERT_TRUE(window->friendsPanel());
     EXPECT_FLOAT_EQ(window->friendsPanel()->y(), window->shownPlace().y);
     EXPECT_FLOAT_EQ(window->friendsPanel()->x(), window->shownPlace().x);
+
+    // Ask for help opens the friend picker over the lose window.
+    // Once the loader over the menu has gone, the button takes the tap.
+    const auto reachable = [&] {
+        const platform::Rect b = window->askButton()->bounds(nullptr);
+        for (platform::DisplayObject* o = driver->stage().hitTest({b.x + b.width / 2, b.y + b.height / 2}); o;
+             o = o->parent())
+            if (o == window->askButton()) return true;
+        return false;
+    };
+    ASSERT_TRUE(stepUntil(reachable, 900));
+    driver->tap(driver->find("loose_ask"));
+    driver->stepFrames(30);
+    EXPECT_TRUE(WindowHelper::isWndShown<SendRequestFriendsWindow>());
+    EXPECT_TRUE(WindowHelper::isWndShown<LoosePopupWindow>()) << "the lose window stays open";
 }
 
 }  // namespace
