@@ -107,3 +107,28 @@ TEST_F(LoadingScreenTest, ARotationDuringLoadingRelaysItOut) {
     EXPECT_TRUE(reachMenu());
     EXPECT_TRUE(checked);
 }
+
+// The emblem stays where it stood, at its size, when the loading screen gives way to the menu, on
+// screens upright and wide and of an odd width.
+class EmblemPlaceTest : public LoadingScreenTest,
+                        public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(EmblemPlaceTest, TheEmblemKeepsItsPlaceOnTheMenu) {
+    start(pack(), GetParam().first, GetParam().second);
+    std::optional<platform::Rect> loading;
+    auto progress =
+        Atlases::instance().events().add(PreloaderEvent::PRELOADER_CHANGE, [&](const PreloaderEvent&) {
+            LoadingScreen* s = LoadingScreen::instance();
+            if (!loading && s && s->emblem()) loading = s->emblem()->bounds(nullptr);
+        });
+    ASSERT_TRUE(reachMenu());
+    ASSERT_TRUE(loading);
+    const platform::Rect menu = Menu::instance()->emblem()->bounds(nullptr);
+    EXPECT_FLOAT_EQ(menu.x, loading->x);
+    EXPECT_FLOAT_EQ(menu.y, loading->y);
+    EXPECT_FLOAT_EQ(menu.width, loading->width);
+    EXPECT_FLOAT_EQ(menu.height, loading->height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EmblemPlaceTest,
+                         ::testing::Values(std::pair{640, 960}, std::pair{960, 640}, std::pair{405, 720}));

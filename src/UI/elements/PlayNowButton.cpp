@@ -16,6 +16,8 @@ PlayNowButton::PlayNowButton(std::function<void()> onClick, float width)
 std::shared_ptr<platform::Tween> PlayNowButton::pulseTween(bool shrinking) {
     auto tween = std::make_shared<platform::Tween>(this, PULSE_SECONDS);
     tween->scaleTo(_baseScale + (shrinking ? -PULSE_AMPLITUDE : PULSE_AMPLITUDE));
+    // A slow swell moves a pixel in several steps: the menu need not be drawn for each of them.
+    tween->setAmbient(true);
     // The next half is made when this one starts, so the juggler chains it on the exact step.
     tween->onStart = [this, shrinking, self = std::weak_ptr<platform::Tween>(tween)] {
         if (auto t = self.lock()) t->nextTween = pulseTween(!shrinking);

@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -31,6 +32,7 @@ Application::~Application() {
     _touches.reset();
     _statsDisplay.reset();
     _stage.reset();
+    dropFrameCopy();
     _painter.reset();
     _screen.reset();
     _loop.reset();
@@ -54,7 +56,8 @@ void Application::pass() {
 }
 
 void Application::sleep() {
-    const bool animating = _loop->animating();
+    // An ambient animation's steps are left to run when the loop wakes.
+    const bool animating = _loop->animating() && !_loop->ambientOnly();
     const auto ms = int(std::max<int64_t>(1, (idleMicros() + 999) / 1000));
     // Drivers that bring no input (offscreen, dummy) have no way to wait for an event other than
     // asking again and again; a plain sleep is all they need.
@@ -69,19 +72,92 @@ void Application::sleep() {
 }
 
 int64_t Application::idleMicros() {
-    if (_loop->animating()) return _loop->microsToNextStep();
+    if (_loop->animating() && !_loop->ambientOnly()) return _loop->microsToNextStep();
     const int64_t call = _loop->microsToNextCall();
-    return call < 0 ? LONGEST_SLEEP_MICROS : std::min(call, LONGEST_SLEEP_MICROS);
+    int64_t longest = LONGEST_SLEEP_MICROS;
+    if (_loop->animating())
+        longest =
+            std::max(_loop->microsToNextStep(), _lastFrameAt + AMBIENT_FRAME_MICROS - _time->nowMicros());
+    return call < 0 ? longest : std::min(call, longest);
 }
 
 bool Application::drawIfChanged() {
     if (!_painter) return false;
     const uint64_t look = _painter->signature(*_stage);
     if (!_redraw && look == _shown) return false;
-    render();
+    std::vector<Painter::Draw> draws = _painter->takeDraws();
+    const bool whole = _redraw || _painter->wholeFrame();
+    SDL_Rect area{0, 0, 0, 0};
+    if (!whole) {
+        area = Painter::changedArea(_drawn, draws);
+        // The statistics change with every frame drawn, unseen by the signature.
+        if (_statsDisplay) {
+            const Rect b = _statsDisplay->bounds(nullptr);
+            const SDL_Rect stats{int(std::floor(b.x)) - 1, int(std::floor(b.y)) - 1,
+                                 int(std::ceil(b.width)) + 2, int(std::ceil(b.height)) + 2};
+            if (area.w <= 0 || area.h <= 0)
+                area = stats;
+            else
+                SDL_UnionRect(&area, &stats, &area);
+        }
+        const SDL_Rect screen{0, 0, _stage->stageWidth(), _stage->stageHeight()};
+        if (!SDL_IntersectRect(&area, &screen, &area)) area = {0, 0, 0, 0};
+    }
+    _drawn = std::move(draws);
     _shown = look;
     _redraw = false;
+    // Changes nobody can see (a draw moved within a clip that hides it).
+    if (!whole && (area.w <= 0 || area.h <= 0)) return false;
+    render(whole ? nullptr : &area);
     return true;
+}
+
+SDL_Texture* Application::frameCopy() {
+    SDL_Renderer* r = _screen ? _screen->renderer() : nullptr;
+    if (!r) return nullptr;
+    int w = 0, h = 0, cw = 0, ch = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0) return nullptr;
+    if (_copy && SDL_QueryTexture(_copy, nullptr, nullptr, &cw, &ch) == 0 && cw == w && ch == h) return _copy;
+    dropFrameCopy();
+    _copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!_copy) return nullptr;
+    SDL_SetTextureBlendMode(_copy, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_copy, SDL_ScaleModeNearest);
+    return _copy;
+}
+
+void Application::readRow(const SDL_Rect& row, std::vector<uint32_t>& out) {
+    out.assign(size_t(std::max(0, row.w)), 0);
+    if (out.empty() ||
+        SDL_RenderReadPixels(_screen->renderer(), &row, SDL_PIXELFORMAT_RGBA32, out.data(), row.w * 4) != 0)
+        out.clear();
+}
+
+void Application::learnWhetherScreenKeeps(const std::vector<uint32_t>& before,
+                                          const std::vector<uint32_t>& drawn,
+                                          const std::vector<uint32_t>& after) {
+    if (_screenKeeps == Keeps::No) return;
+    // A screen that swaps between buffers, or clears them, shows another row after presenting. Only
+    // a row that this frame changed tells a kept frame from an older one.
+    if (drawn.empty() || after != drawn) {
+        if (_screenKeeps == Keeps::Yes) {
+            AppLog::tr("[Application] the screen stopped keeping its frame; frames are drawn whole");
+            // The next frame repairs what was drawn on an older one.
+            _redraw = true;
+        }
+        _screenKeeps = Keeps::No;
+        return;
+    }
+    if (_screenKeeps == Keeps::Unknown && before != drawn && ++_keptChecks >= KEPT_CHECKS) {
+        _screenKeeps = Keeps::Yes;
+        dropFrameCopy();
+    }
+}
+
+void Application::dropFrameCopy() {
+    if (_copy) SDL_DestroyTexture(_copy);
+    _copy = nullptr;
+    _copyShown = false;
 }
 
 bool Application::pollEvents() {
@@ -137,6 +213,10 @@ void Application::handle(const SDL_Event& e) {
         case SDL_RENDER_TARGETS_RESET:
             AppLog::tr("[Application] the GPU context was lost; textures are restored as they are drawn");
             if (_painter) _painter->loseContext();
+            if (e.type == SDL_RENDER_DEVICE_RESET)
+                dropFrameCopy();
+            else
+                _copyShown = false;
             _redraw = true;
             break;
         default:
@@ -180,17 +260,51 @@ void Application::pointer(const SDL_Event& e) {
     }
 }
 
-void Application::render() {
+void Application::render(const SDL_Rect* area) {
     if (!_painter) return;
     const uint64_t start = SDL_GetPerformanceCounter();
-    _painter->renderFrame(*_stage, _statsDisplay.get());
+    SDL_Renderer* r = _screen->renderer();
+    // A frame that changes much (a level in play) is drawn whole; drawing again only a small part
+    // pays when the rest of the frame is at hand: on the screen itself, when it is known to keep its
+    // frame after presenting it, else in a copy, at the cost of one more pass over every pixel.
+    const int64_t pixels = int64_t(_stage->stageWidth()) * _stage->stageHeight();
+    // The software renderer scales a clipped copy of a picture otherwise than an unclipped one.
+    const bool small = area && area->w > 0 && area->h > 0 && int64_t(area->w) * area->h * 2 <= pixels &&
+                       !_screen->software();
+    SDL_Texture* copy = small && _screenKeeps != Keeps::Yes ? frameCopy() : nullptr;
+    // The checked row runs through the middle of what is drawn again.
+    const SDL_Rect row = small ? SDL_Rect{area->x, area->y + area->h / 2, area->w, 1} : SDL_Rect{};
+    std::vector<uint32_t> before, drawn, after;
+    if (small && _screenKeeps == Keeps::Yes) {
+        _painter->renderFrame(*_stage, _statsDisplay.get(), area);
+        _lastArea = *area;
+    } else if (copy) {
+        readRow(row, before);
+        SDL_SetRenderTarget(r, copy);
+        _painter->renderFrame(*_stage, _statsDisplay.get(), _copyShown ? area : nullptr);
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderCopy(r, copy, nullptr, nullptr);
+        _lastArea = _copyShown ? std::optional<SDL_Rect>(*area) : std::nullopt;
+        _copyShown = true;
+    } else {
+        _painter->renderFrame(*_stage, _statsDisplay.get());
+        _lastArea.reset();
+        _copyShown = false;
+    }
+    if (small) readRow(row, drawn);
     _screen->present();
+    if (small) {
+        readRow(row, after);
+        learnWhetherScreenKeeps(before, drawn, after);
+    }
     _stats.frameMs =
         double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
     _stats.drawCalls = _painter->drawCalls();
     ++_stats.frames;
     ++_statsFrames;
     const int64_t now = _time->nowMicros();
+    _lastFrameAt = now;
     if (now - _statsSince >= 1'000'000) {
         _stats.fps = double(_statsFrames) * 1e6 / double(now - _statsSince);
         _statsFrames = 0;
@@ -223,7 +337,11 @@ void Application::resize(int width, int height) {
     _redraw = _redraw || width != _stage->stageWidth() || height != _stage->stageHeight();
     if (_screen) {
         const bool fresh = _screen->needsNewRendererOnResize();
-        if (fresh) _painter->loseContext();  // while the old renderer still exists
+        if (fresh) {
+            // While the old renderer still exists.
+            _painter->loseContext();
+            dropFrameCopy();
+        }
         _screen->resize(width, height);
         if (fresh) _painter->setRenderer(_screen->renderer());
     }

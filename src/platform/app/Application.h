@@ -2,7 +2,9 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
@@ -63,17 +65,24 @@ class Application {
     void run();
     // Draws and presents the stage unless that would repeat the frame on the screen (see
     // Painter::signature); a resize, a return to the foreground or an exposed window always draw.
-    // Answers whether it drew.
+    // Answers whether it drew. When little changed (a pulsing button on a still menu), only that
+    // part is drawn again (see render).
     bool drawIfChanged();
+    // What the last frame drew again: the whole frame (nullopt) or that part of it.
+    const std::optional<SDL_Rect>& lastDrawnArea() const { return _lastArea; }
+    // The screen was seen to keep its frame after presenting it, so frames are drawn on it in part.
+    bool drawsOnKeptScreen() const { return _screenKeeps == Keeps::Yes; }
     // How long the loop may sleep before it has work, unless an event comes first: until the next
     // step while something animates, else until the step of the next timer, at most LONGEST_SLEEP.
     int64_t idleMicros();
     static constexpr int64_t LONGEST_SLEEP_MICROS = 500'000;
+    // While only ambient animations run, frames are this far apart.
+    static constexpr int64_t AMBIENT_FRAME_MICROS = 1'000'000 / 12;
     // Takes every pending SDL event; false once exit has been requested.
     bool pollEvents();
     void handle(const SDL_Event& e);
-    // Draws the stage (and presents it on a window).
-    void render();
+    // Draws the stage (and presents it on a window); with an area, only that part of the kept copy.
+    void render(const SDL_Rect* area = nullptr);
     // Draws the stage and writes the frame as a PNG file.
     bool snapshot(const std::string& path);
 
@@ -98,6 +107,13 @@ class Application {
   private:
     void pass();
     void sleep();
+    // The kept copy of the frame, made or remade for the screen's size; nullptr when it cannot be.
+    SDL_Texture* frameCopy();
+    void dropFrameCopy();
+    void readRow(const SDL_Rect& row, std::vector<uint32_t>& out);
+    // Each frame drawn in part checks one row before drawing, before and after presenting.
+    void learnWhetherScreenKeeps(const std::vector<uint32_t>& before, const std::vector<uint32_t>& drawn,
+                                 const std::vector<uint32_t>& after);
     void pointer(const SDL_Event& e);
 
     SystemTime _systemTime;
@@ -116,6 +132,18 @@ class Application {
     // The frame on the screen: its signature, and whether something outside the stage spoiled it.
     uint64_t _shown = 0;
     bool _redraw = true;
+    // The kept copy of the frame, whether it holds the frame on the screen, and that frame's draws.
+    SDL_Texture* _copy = nullptr;
+    bool _copyShown = false;
+    std::vector<Painter::Draw> _drawn;
+    std::optional<SDL_Rect> _lastArea;
+    // Whether the screen still holds the frame after presenting it, so that the next frame can be
+    // drawn on it in part: learned from the frames drawn through the copy, rechecked on every frame.
+    enum class Keeps { Unknown, Yes, No };
+    Keeps _screenKeeps = Keeps::Unknown;
+    int _keptChecks = 0;
+    static constexpr int KEPT_CHECKS = 3;
+    int64_t _lastFrameAt = 0;
     int _handled = 0;   // events handled in this pass
     int _caughtUp = 0;  // steps run on waking from a sleep
 };

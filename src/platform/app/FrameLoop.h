@@ -38,6 +38,8 @@ class FrameLoop {
     // Something runs on the global juggler (a tween, a clip, a level's clock): steps are wanted at
     // the frame rate. Otherwise only timers can change anything before the next input.
     bool animating() const { return _active && _juggler.size() > 0; }
+    // Animating, but with nothing more than ambient animatables (see Animatable::ambient).
+    bool ambientOnly() const { return animating() && _juggler.onlyAmbient(); }
     // Micro-seconds until the step in which the next runtime timer, or while active the next delayed
     // call of the juggler, falls due; -1 when none is pending.
     int64_t microsToNextCall();

@@ -13,6 +13,7 @@ namespace platform {
 
 namespace {
 constexpr size_t MAX_BATCH_VERTICES = 4 * 4096;
+constexpr uint64_t HASH_BASIS = 0xcbf29ce484222325ull;
 
 Painter* g_current = nullptr;
 
@@ -70,8 +71,8 @@ void Painter::setRenderer(SDL_Renderer* renderer) {
     _copyUpright = isSoftware(renderer);
 }
 
-void Painter::renderFrame(const Stage& stage, const DisplayObject* overlay) {
-    begin((stage.color() << 8) | 0xff);
+void Painter::renderFrame(const Stage& stage, const DisplayObject* overlay, const SDL_Rect* area) {
+    begin((stage.color() << 8) | 0xff, area);
     draw(stage);
     if (overlay) draw(*overlay);
     end();
@@ -79,15 +80,17 @@ void Painter::renderFrame(const Stage& stage, const DisplayObject* overlay) {
 
 uint64_t Painter::signature(const Stage& stage) {
     _measuring = true;
-    _signature = 0xcbf29ce484222325ull;
+    _signature = HASH_BASIS;
+    _draws.clear();
+    _wholeFrame = false;
     _matrix = {};
     _alpha = 1;
     _blend = BlendMode::Normal;
     _clips.clear();
     _clipEmpty = false;
-    mix(stage.color());
-    mix(stage.stageWidth());
-    mix(stage.stageHeight());
+    mix(_signature, stage.color());
+    mix(_signature, stage.stageWidth());
+    mix(_signature, stage.stageHeight());
     draw(stage);
     _clips.clear();
     _clipEmpty = false;
@@ -95,16 +98,70 @@ uint64_t Painter::signature(const Stage& stage) {
     return _signature;
 }
 
-void Painter::mix(const void* bytes, size_t size) {
+void Painter::mix(uint64_t& hash, const void* bytes, size_t size) {
     // FNV-1a: the walk is small beside a frame's drawing, and a collision only keeps one frame back.
     const auto* b = static_cast<const uint8_t*>(bytes);
-    for (size_t i = 0; i < size; ++i) _signature = (_signature ^ b[i]) * 0x100000001b3ull;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ b[i]) * 0x100000001b3ull;
 }
 
-void Painter::mixState() {
-    mix(_matrix);
-    mix(_alpha);
-    mix(_blend);
+void Painter::mixState(uint64_t& hash) const {
+    mix(hash, _matrix);
+    mix(hash, _alpha);
+    mix(hash, _blend);
+}
+
+SDL_Rect Painter::deviceArea(float left, float top, float right, float bottom) const {
+    if (_clipEmpty) return {0, 0, 0, 0};
+    const Point p[4] = {_matrix.apply({left, top}), _matrix.apply({right, top}),
+                        _matrix.apply({left, bottom}), _matrix.apply({right, bottom})};
+    float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+    for (const Point& q : p)
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    // Far beyond any screen, and what a broken transform gives, counts as everywhere.
+    constexpr float FAR = 1e7f;
+    auto low = [](float v) { return v >= -FAR && v <= FAR ? int(std::floor(v)) - 1 : -int(FAR); };
+    auto high = [](float v) { return v >= -FAR && v <= FAR ? int(std::ceil(v)) + 1 : int(FAR); };
+    SDL_Rect r{low(x0), low(y0), 0, 0};
+    r.w = high(x1) - r.x;
+    r.h = high(y1) - r.y;
+    if (!_clips.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&_clips.back(), &r, &out)) return {0, 0, 0, 0};
+        r = out;
+    }
+    return r;
+}
+
+void Painter::addDraw(uint64_t look, const SDL_Rect& area) {
+    // The same draw under another clip shows other pixels.
+    if (!_clips.empty()) mix(look, _clips.back());
+    mix(_signature, look);
+    if (!culled(area)) _draws.push_back({look, area});
+}
+
+SDL_Rect Painter::changedArea(const std::vector<Draw>& before, const std::vector<Draw>& after) {
+    const size_t shorter = std::min(before.size(), after.size());
+    size_t head = 0;
+    while (head < shorter && before[head] == after[head]) ++head;
+    size_t tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    SDL_Rect out{0, 0, 0, 0};
+    auto add = [&out](const SDL_Rect& r) {
+        if (out.w <= 0 || out.h <= 0)
+            out = r;
+        else
+            SDL_UnionRect(&out, &r, &out);
+    };
+    const size_t was = before.size() - tail - head, now = after.size() - tail - head;
+    // Of as many draws on both sides, one that is the same in both keeps its pixels, unless another
+    // draw that changed covers them.
+    for (size_t i = 0; i < std::max(was, now); ++i) {
+        if (was == now && before[head + i] == after[head + i]) continue;
+        if (i < was) add(before[head + i].area);
+        if (i < now) add(after[head + i].area);
+    }
+    return out;
 }
 
 void Painter::renderTree(const DisplayObject& root, uint32_t clearRgba) {
@@ -113,25 +170,34 @@ void Painter::renderTree(const DisplayObject& root, uint32_t clearRgba) {
     end();
 }
 
-void Painter::begin(uint32_t clearRgba) {
+void Painter::begin(uint32_t clearRgba, const SDL_Rect* area) {
     _drawCalls = 0;
     _matrix = {};
     _alpha = 1;
     _blend = BlendMode::Normal;
     _clips.clear();
     _clipEmpty = false;
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    clearTo(clearRgba);
+    if (area) {
+        // The area is the clip beneath every other: popping the others comes back to it.
+        _clips.push_back(*area);
+        _clipEmpty = area->w <= 0 || area->h <= 0;
+    }
+    SDL_RenderSetClipRect(_renderer, area);
+    clearTo(clearRgba, area);
 }
 
-void Painter::clearTo(uint32_t rgba) {
+void Painter::clearTo(uint32_t rgba, const SDL_Rect* area) {
     float r = float(rgba >> 24), g = float(rgba >> 16 & 0xff), b = float(rgba >> 8 & 0xff);
     const float a = float(rgba & 0xff);
     if (_intoPremultiplied) r *= a / 255, g *= a / 255, b *= a / 255;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, uint8_t(std::lround(r)), uint8_t(std::lround(g)),
                            uint8_t(std::lround(b)), uint8_t(a));
-    SDL_RenderClear(_renderer);
+    // A clear would ignore the clip.
+    if (area)
+        SDL_RenderFillRect(_renderer, area);
+    else
+        SDL_RenderClear(_renderer);
 }
 
 void Painter::end() {
@@ -195,12 +261,15 @@ void Painter::flush() {
 
 void Painter::drawQuad(float width, float height, uint32_t rgb) {
     if (_measuring) {
-        mixState();
-        mix(width);
-        mix(height);
-        mix(rgb);
+        uint64_t look = HASH_BASIS;
+        mixState(look);
+        mix(look, width);
+        mix(look, height);
+        mix(look, rgb);
+        addDraw(look, deviceArea(0, 0, width, height));
         return;
     }
+    if (!_clips.empty() && culled(deviceArea(0, 0, width, height))) return;
     const SDL_Color c = vertexColor(rgb, _alpha, false);
     const Point p0 = _matrix.apply({0, 0}), p1 = _matrix.apply({width, 0}), p2 = _matrix.apply({0, height}),
                 p3 = _matrix.apply({width, height});
@@ -214,22 +283,7 @@ void Painter::drawQuad(float width, float height, uint32_t rgb) {
 void Painter::drawTexture(const Texture& texture, float width, float height, uint32_t rgb) {
     TextureData* d = texture.data();
     if (!d) return;
-    if (_measuring) {
-        if (d->disposed) return;
-        mixState();
-        mix(d);
-        mix(d->version);
-        mix(d->smooth);
-        mix(texture.region());
-        mix(texture.rotated());
-        mix(texture.frame() ? *texture.frame() : Rect{});
-        mix(width);
-        mix(height);
-        mix(rgb);
-        return;
-    }
-    SDL_Texture* gpu = gpuTexture(*d);
-    if (!gpu) return;
+    if (_measuring && d->disposed) return;
     const Rect r = texture.region();
     const bool turned = texture.rotated();
     const float cw = turned ? r.height : r.width, ch = turned ? r.width : r.height;
@@ -238,6 +292,25 @@ void Painter::drawTexture(const Texture& texture, float width, float height, uin
     const float ox = texture.frame() ? -texture.frame()->x : 0,
                 oy = texture.frame() ? -texture.frame()->y : 0;
     const float l = ox * sx, t = oy * sy, rr = (ox + cw) * sx, b = (oy + ch) * sy;
+    if (_measuring) {
+        uint64_t look = HASH_BASIS;
+        mixState(look);
+        mix(look, d);
+        mix(look, d->version);
+        mix(look, d->smooth);
+        mix(look, texture.region());
+        mix(look, texture.rotated());
+        mix(look, texture.frame() ? *texture.frame() : Rect{});
+        mix(look, width);
+        mix(look, height);
+        mix(look, rgb);
+        addDraw(look, deviceArea(l, t, rr, b));
+        return;
+    }
+    // Left out before its picture is uploaded (or decoded) at all.
+    if (!_clips.empty() && culled(deviceArea(l, t, rr, b))) return;
+    SDL_Texture* gpu = gpuTexture(*d);
+    if (!gpu) return;
     const float u0 = r.x / float(d->width), v0 = r.y / float(d->height);
     const float u1 = (r.x + r.width) / float(d->width), v1 = (r.y + r.height) / float(d->height);
     // Corners: top-left, top-right, bottom-left, bottom-right of the picture as shown. A turned region
@@ -293,7 +366,7 @@ bool Painter::copyQuarterTurned(SDL_Texture* gpu, const Texture& texture, float 
 void Painter::pushClip(const Rect& local) {
     flush();
     const Rect g = _matrix.transformRect(local);
-    if (_measuring) mix(g);
+    if (_measuring) mix(_signature, g);
     SDL_Rect r{int(std::floor(g.x)), int(std::floor(g.y)), 0, 0};
     r.w = int(std::ceil(g.right())) - r.x;
     r.h = int(std::ceil(g.bottom())) - r.y;
@@ -310,7 +383,7 @@ void Painter::pushClip(const Rect& local) {
 void Painter::popClip() {
     flush();
     if (_measuring) {
-        mix(_clips.size());
+        mix(_signature, _clips.size());
         if (!_clips.empty()) _clips.pop_back();
         _clipEmpty = !_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0);
         return;
@@ -374,8 +447,9 @@ bool Painter::drawInto(TextureData& target, const DisplayObject* obj, const Matr
                        uint32_t clearRgba) {
     if (!target.target) return false;
     if (_measuring) {
-        // Drawing into a picture from inside a frame changes what the frame shows.
-        mix(++_drawsInto);
+        // Drawing into a picture from inside a frame changes what the frame shows, where nobody knows.
+        mix(_signature, ++_drawsInto);
+        _wholeFrame = true;
         return true;
     }
     flush();

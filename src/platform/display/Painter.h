@@ -31,8 +31,10 @@ class Painter {
     void setRenderer(SDL_Renderer* renderer);
 
     // Clears to the stage's colour and draws the stage, then the overlay when given (a tree outside
-    // the stage, such as frame statistics); presenting is the caller's.
-    void renderFrame(const Stage& stage, const DisplayObject* overlay = nullptr);
+    // the stage, such as frame statistics); presenting is the caller's. With an area, only the pixels
+    // inside it are cleared and drawn, and draws that lie wholly outside it are left out.
+    void renderFrame(const Stage& stage, const DisplayObject* overlay = nullptr,
+                     const SDL_Rect* area = nullptr);
     // Clears the current target to a colour (straight RGBA: 0xRRGGBBAA) and draws a tree.
     void renderTree(const DisplayObject& root, uint32_t clearRgba);
     // Batches issued by the last frame.
@@ -44,7 +46,26 @@ class Painter {
     // True while signature() walks the tree: display objects that draw by other means than the
     // painter's calls (an offscreen composition) draw their parts here instead.
     bool measuring() const { return _measuring; }
-    void addToSignature(uint64_t value) { mix(value); }
+    void addToSignature(uint64_t value) { mix(_signature, value); }
+
+    // One draw of a signature walk: what it shows, as a number, and the target's pixels it may touch.
+    struct Draw {
+        uint64_t look;
+        SDL_Rect area;
+        bool operator==(const Draw& o) const {
+            return look == o.look && area.x == o.area.x && area.y == o.area.y && area.w == o.area.w &&
+                   area.h == o.area.h;
+        }
+    };
+    // The draws of the last signature walk, in drawing order. wholeFrame: some object changed the
+    // frame by other means (it drew into a picture during the frame), so only a whole frame is safe.
+    const std::vector<Draw>& draws() const { return _draws; }
+    std::vector<Draw> takeDraws() { return std::move(_draws); }
+    bool wholeFrame() const { return _wholeFrame; }
+    // The smallest rectangle outside which the frames of two walks are the same pixels (empty when
+    // they draw the same): the draws both share at the start and the end of their lists are the same
+    // draws in the same order, so only the ones between them (both lists' sides) can differ.
+    static SDL_Rect changedArea(const std::vector<Draw>& before, const std::vector<Draw>& after);
 
     // Used by display objects while they draw.
     void draw(const DisplayObject& obj);
@@ -75,17 +96,24 @@ class Painter {
     void forget(TextureData& data) { _uploaded.erase(&data); }
 
   private:
-    void begin(uint32_t clearRgba);
+    void begin(uint32_t clearRgba, const SDL_Rect* area = nullptr);
     void end();
     void batch(SDL_Texture* texture, bool premultiplied, const SDL_Vertex (&v)[4]);
     SDL_BlendMode sdlBlend() const;
-    void clearTo(uint32_t rgba);
-    void mix(const void* bytes, size_t size);
+    void clearTo(uint32_t rgba, const SDL_Rect* area = nullptr);
+    static void mix(uint64_t& hash, const void* bytes, size_t size);
     template <class T>
-    void mix(const T& value) {
-        mix(&value, sizeof value);
+    static void mix(uint64_t& hash, const T& value) {
+        mix(hash, &value, sizeof value);
     }
-    void mixState();
+    void mixState(uint64_t& hash) const;
+    // The pixels a quad of the current transform may touch (a pixel's margin for smoothing), within
+    // the current clip.
+    SDL_Rect deviceArea(float left, float top, float right, float bottom) const;
+    // Records a draw of the signature walk.
+    void addDraw(uint64_t look, const SDL_Rect& area);
+    // Outside the current clip: nothing of it would show.
+    bool culled(const SDL_Rect& area) const { return area.w <= 0 || area.h <= 0; }
     bool copyQuarterTurned(SDL_Texture* gpu, const Texture& texture, float left, float top, float sx,
                            float sy, uint32_t rgb);
 
@@ -113,6 +141,8 @@ class Painter {
     bool _measuring = false;
     uint64_t _signature = 0;
     uint64_t _drawsInto = 0;
+    std::vector<Draw> _draws;
+    bool _wholeFrame = false;
 };
 
 }  // namespace platform

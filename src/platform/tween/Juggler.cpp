@@ -79,6 +79,11 @@ size_t Juggler::size() const {
                                 [](const Entry& e) { return e.ptr && !e.alive.expired(); }));
 }
 
+bool Juggler::onlyAmbient() const {
+    return std::all_of(_entries.begin(), _entries.end(),
+                       [](const Entry& e) { return !e.ptr || e.alive.expired() || e.ptr->ambient(); });
+}
+
 void Juggler::advanceTime(double seconds) {
     if (std::isfinite(seconds) && seconds > 0) advanceMicros(std::llround(seconds * 1e6));
 }

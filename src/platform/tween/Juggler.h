@@ -48,6 +48,11 @@ class Juggler : public Animatable, public DelayedCalls {
     int64_t elapsedMicros() const { return _elapsed; }
     // Animatables held (finished or dropped ones leave at the end of a step).
     size_t size() const;
+    // Every animatable held is ambient (true when none is held); delayed calls do not count.
+    bool onlyAmbient() const;
+    // A juggler held by another is ambient while all it holds is and no delayed call of its own waits,
+    // as its calls must run on time.
+    bool ambient() const override { return onlyAmbient() && pendingCalls() == 0; }
     // Delayed calls still to run.
     size_t pendingCalls() const { return _calls.liveCount(); }
     // Microseconds of this juggler's time until its next delayed call, or -1 when none is pending.

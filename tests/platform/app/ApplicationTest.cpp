@@ -4,6 +4,8 @@
 
 #include "platform/app/TestDriver.h"
 #include "platform/display/Button.h"
+#include "platform/display/Image.h"
+#include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/input/KeyEvent.h"
 
@@ -187,4 +189,103 @@ TEST(Application, AnIdleLoopSleepsUntilItsNextTimer) {
     EXPECT_LT(app.idleMicros(), 200'000 + 16'667);
     driver.runtime().nextTurn([] {});
     EXPECT_EQ(app.idleMicros(), app.loop().microsToNextStep());
+}
+
+namespace {
+
+// The stage drawn whole into a picture of its own, leaving the screen as it is.
+std::vector<uint8_t> wholeFrame(Application& app) {
+    SDL_Renderer* r = app.painter()->renderer();
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                       app.stage().stageWidth(), app.stage().stageHeight());
+    SDL_SetRenderTarget(r, t);
+    app.painter()->renderFrame(app.stage());
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    app.painter()->readPixels(px, w, h);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_DestroyTexture(t);
+    return px;
+}
+
+std::vector<uint8_t> screenPixels(Application& app) {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    app.painter()->readPixels(px, w, h);
+    return px;
+}
+
+}  // namespace
+
+// A frame in which little moved draws only that part again, first through the kept copy of the frame,
+// then, once the screen is seen to keep its frame, on the screen itself; either way every pixel is
+// the one a whole frame would have.
+TEST(Application, AFrameDrawnInPartIsTheWholeFrame) {
+    TestDriver driver({.width = 96, .height = 64, .renderer = RendererKind::OpenGL});
+    Application& app = driver.app();
+    if (!app.hasScreen() || app.screen()->software()) GTEST_SKIP() << "no OpenGL renderer here";
+    Stage& stage = driver.stage();
+    stage.setColor(0x202020);
+    stage.addChild(std::make_unique<Quad>(96.f, 64.f, 0x3050a0))->setAlpha(0.8f);
+    std::vector<uint8_t> stripes(8 * 8 * 4);
+    for (size_t i = 0; i < stripes.size(); i += 4)
+        stripes[i] = uint8_t(i * 7), stripes[i + 1] = 200, stripes[i + 2] = uint8_t(255 - i),
+        stripes[i + 3] = 160;
+    const Texture picture = Texture::fromPixels(8, 8, stripes.data());
+    auto* under = stage.addChild(std::make_unique<Image>(picture));
+    under->setPosition(30, 20);
+    under->setScale(3);
+    // Moves across the picture, half hidden by a clip, turning.
+    auto* window = stage.addChild(std::make_unique<DisplayObjectContainer>());
+    window->setClipRect(Rect{0, 0, 60, 40});
+    window->setPosition(10, 10);
+    auto* mover = window->addChild(std::make_unique<Quad>(12.f, 9.f, 0xff8000));
+    mover->setAlpha(0.6f);
+    auto* over = stage.addChild(std::make_unique<Image>(picture));
+    over->setPosition(70, 40);
+    over->setBlendMode(BlendMode::Add);
+
+    ASSERT_TRUE(app.drawIfChanged());
+    EXPECT_FALSE(app.lastDrawnArea());
+    driver.juggler().tween(mover, 0.5)->moveTo(55, 28);
+    driver.juggler().tween(mover, 0.5)->rotateTo(1.1f);
+    int partial = 0;
+    for (int i = 0; i < 30; ++i) {
+        driver.stepFrames(1);
+        ASSERT_TRUE(app.drawIfChanged()) << i;
+        ASSERT_EQ(screenPixels(app), wholeFrame(app)) << "frame " << i;
+        if (const auto& area = app.lastDrawnArea()) {
+            ++partial;
+            EXPECT_LT(area->w * area->h, 96 * 64 / 2);
+        }
+    }
+    EXPECT_GE(partial, 25);
+    // A surface in memory keeps what was drawn on it.
+    EXPECT_TRUE(app.drawsOnKeptScreen());
+    EXPECT_FALSE(app.drawIfChanged());
+}
+
+// Frames for an animation that only livens up a still scene come at a slower pace, and the clocks
+// still keep every step; anything else that moves brings back the full frame rate.
+TEST(Application, AmbientAnimationsAloneDrawFewerFrames) {
+    TestDriver driver({.width = 80, .height = 40});
+    Application& app = driver.app();
+    auto* quad = driver.stage().addChild(std::make_unique<Quad>(20.f, 20.f, 0x00ff00));
+    auto pulse = driver.juggler().tween(quad, 2.0);
+    pulse->scaleTo(1.2f);
+    pulse->setAmbient(true);
+    EXPECT_TRUE(app.loop().ambientOnly());
+    EXPECT_TRUE(app.drawIfChanged());
+    EXPECT_GT(app.idleMicros(), Application::AMBIENT_FRAME_MICROS - 16'667);
+    EXPECT_LE(app.idleMicros(), Application::AMBIENT_FRAME_MICROS);
+    // A timer that falls due sooner still wakes the loop in time.
+    driver.runtime().afterMs(20, [] {});
+    EXPECT_LE(app.idleMicros(), 20'000 + 16'667);
+
+    auto slide = driver.juggler().tween(quad, 0.5);
+    slide->moveTo(40, 0);
+    EXPECT_FALSE(app.loop().ambientOnly());
+    EXPECT_LE(app.idleMicros(), 16'667);
+    driver.stepFrames(31);
+    EXPECT_TRUE(app.loop().ambientOnly());
 }

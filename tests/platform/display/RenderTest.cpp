@@ -9,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/TimeSource.h"
 #include "platform/display/Image.h"
+#include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/RenderTexture.h"
 
@@ -264,4 +265,37 @@ TEST_F(HeadlessApp, TurnedAndTrimmedAtlasRegionsShowUpright) {
     EXPECT_EQ(f.at(44, 41), (Rgb{255, 0, 0}));
     EXPECT_EQ(f.at(43, 41), (Rgb{0, 0, 255}));
     EXPECT_EQ(f.at(42, 41), (Rgb{0, 0, 0}));
+}
+
+// The pixels in which two frames can differ, from the draws of each: only the draws between the
+// lists' common start and common end count, and of as many on both sides only those that differ.
+TEST(Painter, ChangedAreaCoversOnlyTheDrawsThatDiffer) {
+    using Draw = Painter::Draw;
+    const Draw a{1, {0, 0, 10, 10}}, b{2, {20, 0, 10, 10}}, c{3, {0, 20, 10, 10}}, d{4, {40, 40, 5, 5}};
+    const Draw bMoved{2, {22, 0, 10, 10}}, bRecoloured{7, {20, 0, 10, 10}};
+    struct Case {
+        const char* what;
+        std::vector<Draw> before, after;
+        SDL_Rect expected;
+    };
+    const Case cases[] = {
+        {"the same draws", {a, b, c}, {a, b, c}, {0, 0, 0, 0}},
+        {"one moved", {a, b, c}, {a, bMoved, c}, {20, 0, 12, 10}},
+        {"one recoloured in place", {a, b, c}, {a, bRecoloured, c}, {20, 0, 10, 10}},
+        {"two apart changed", {a, b, c, d}, {a, bMoved, c, Draw{5, {40, 40, 5, 5}}}, {20, 0, 25, 45}},
+        {"one more", {a, c}, {a, d, c}, {40, 40, 5, 5}},
+        {"one fewer at the end", {a, b, c}, {a, b}, {0, 20, 10, 10}},
+        {"two swapped in order", {a, b, c}, {b, a, c}, {0, 0, 30, 10}},
+        {"from nothing", {}, {a, d}, {0, 0, 45, 45}},
+    };
+    for (const Case& k : cases) {
+        const SDL_Rect got = Painter::changedArea(k.before, k.after);
+        const bool empty = got.w <= 0 || got.h <= 0, wanted = k.expected.w <= 0;
+        EXPECT_EQ(empty, wanted) << k.what;
+        if (!wanted) {
+            EXPECT_TRUE(got.x == k.expected.x && got.y == k.expected.y && got.w == k.expected.w &&
+                        got.h == k.expected.h)
+                << k.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+        }
+    }
 }

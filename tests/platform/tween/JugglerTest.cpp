@@ -156,3 +156,28 @@ TEST(Juggler, NestedClockAdvancesWithItsParentAndPurgeDropsAllOfIt) {
     frames(1);
     EXPECT_EQ(global.size(), 1u);
 }
+
+// A juggler held by another counts as ambient only while everything it holds is and no call of its
+// own waits: its calls must run on time.
+TEST(Juggler, IsAmbientOnlyWhileAllItHoldsIs) {
+    Juggler top;
+    EXPECT_TRUE(top.onlyAmbient());
+    Quad target(4, 4);
+    auto pulse = top.tween(&target, 1);
+    pulse->setAmbient(true);
+    auto level = std::make_shared<Juggler>();
+    top.add(level);
+    EXPECT_TRUE(top.onlyAmbient());
+    level->delayedCall(0.5, [] {});
+    EXPECT_FALSE(top.onlyAmbient());
+    top.advanceTime(0.6);
+    EXPECT_TRUE(top.onlyAmbient());
+    level->tween(&target, 1)->moveTo(5, 5);
+    EXPECT_FALSE(top.onlyAmbient());
+    top.advanceTime(1.1);
+    EXPECT_TRUE(top.onlyAmbient());
+    // Calls of the juggler itself are the loop's to wait for.
+    top.delayedCall(0.5, [] {});
+    EXPECT_TRUE(top.onlyAmbient());
+    EXPECT_FALSE(top.ambient());
+}
