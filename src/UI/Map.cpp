@@ -6,6 +6,12 @@
 #include "Dimansion.h"
 #include "Match3.h"
 #include "UI/elements/UserPhoto.h"
+#include "UI/mapElements/MapAnimations1.h"
+#include "UI/mapElements/MapAnimations2.h"
+#include "UI/mapElements/MapAnimations3.h"
+#include "UI/mapElements/MapAnimations4.h"
+#include "UI/mapElements/MapAnimations5.h"
+#include "UI/mapElements/MapAnimations6.h"
 #include "UI/mapElements/MapDor.h"
 #include "UI/mapElements/MapFriendsPlaceView.h"
 #include "UI/mapElements/MapLevel.h"
@@ -25,7 +31,20 @@
 #include "platform/input/TouchEvent.h"
 #include "platform/tween/Juggler.h"
 
-const std::map<int, Map::DecorationFactory> Map::MAPS_CONFIG{};
+namespace {
+template <class Layer>
+Map::DecorationFactory animationLayer() {
+    return [](int episode) -> std::unique_ptr<platform::DisplayObject> {
+        return BaseMapAnimationLayer::create<Layer>(episode);
+    };
+}
+}  // namespace
+
+const std::map<int, Map::DecorationFactory> Map::MAPS_CONFIG{
+    {1, animationLayer<MapAnimations1>()}, {2, animationLayer<MapAnimations2>()},
+    {3, animationLayer<MapAnimations3>()}, {4, animationLayer<MapAnimations4>()},
+    {5, animationLayer<MapAnimations5>()}, {6, animationLayer<MapAnimations6>()},
+};
 const std::map<int, platform::Point> Map::DOORS_CONFIG{
     {2, {606, 651}}, {3, {264, 793}}, {4, {536, 700}}, {5, {413, 788}}};
 

@@ -31,6 +31,7 @@ const ArtRegistry& artRegistry() {
         addTaskPanelArt(r);
         addShopArt(r);
         addFriendPickerArt(r);
+        addMapDecorationArt(r);
         return r;
     }();
     return registry;

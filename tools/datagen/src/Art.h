@@ -44,6 +44,7 @@ void addSidePanelArt(ArtRegistry& r);
 void addTaskPanelArt(ArtRegistry& r);
 void addShopArt(ArtRegistry& r);
 void addFriendPickerArt(ArtRegistry& r);
+void addMapDecorationArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 
