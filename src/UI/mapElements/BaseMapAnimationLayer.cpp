@@ -196,6 +196,13 @@ void BaseMapAnimationLayer::listen(platform::DisplayObject* child, const std::st
     _subscriptions.push_back(child->on(type, guard([fn = std::move(fn)](const platform::Event&) { fn(); })));
 }
 
+size_t BaseMapAnimationLayer::heldBy(const platform::Juggler& clock) const {
+    size_t n = 0;
+    for (const platform::MovieClip* movie : _movies) n += clock.contains(movie);
+    for (int i = 0; i < numChildren(); ++i) n += clock.countTweens(childAt(i));
+    return n;
+}
+
 void BaseMapAnimationLayer::onDispose() {
     for (platform::CallHandle& call : _calls) call.cancel();
     _calls.clear();

@@ -12,6 +12,7 @@
 
 namespace platform {
 class Image;
+class Juggler;
 class MovieClip;
 class Tween;
 }  // namespace platform
@@ -62,6 +63,10 @@ class BaseMapAnimationLayer : public platform::DisplayObjectContainer {
     const std::vector<platform::Image*>& stars() const { return _stars; }
     const std::vector<platform::Image*>& lights() const { return _lights; }
     const std::vector<platform::MovieClip*>& movies() const { return _movies; }
+
+    // What the layer has on a clock now: its clips and the tweens of its children. A count of a
+    // clock's objects that must not depend on the moment of the map's cycles leaves these out.
+    size_t heldBy(const platform::Juggler& clock) const;
 
     const char* typeName() const override { return "BaseMapAnimationLayer"; }
 

@@ -64,6 +64,14 @@ bool Juggler::containsTweens(const DisplayObject* target) const {
     return false;
 }
 
+size_t Juggler::countTweens(const DisplayObject* target) const {
+    if (!target) return 0;
+    return size_t(std::count_if(_entries.begin(), _entries.end(), [target](const Entry& e) {
+        auto* t = dynamic_cast<const Tween*>(e.ptr);
+        return t && !e.alive.expired() && !t->finished() && t->target() == target;
+    }));
+}
+
 CallHandle Juggler::delayedCall(double seconds, std::function<void()> fn) {
     return _calls.delayedCall(seconds, std::move(fn));
 }

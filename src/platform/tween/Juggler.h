@@ -36,6 +36,8 @@ class Juggler : public Animatable, public DelayedCalls {
                                  Transition transition = Transitions::linear);
     void removeTweens(const DisplayObject* target);
     bool containsTweens(const DisplayObject* target) const;
+    // Unfinished tweens of the target held (one target may have several under way).
+    size_t countTweens(const DisplayObject* target) const;
 
     CallHandle delayedCall(double seconds, std::function<void()> fn) override;
 

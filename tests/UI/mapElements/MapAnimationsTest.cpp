@@ -298,6 +298,8 @@ TEST_F(MapAnimationsTest, ADestroyedLayerLeavesNothingRunningOnTheClock) {
         // Far enough for bursts, restarts and replays to be under way.
         stepTo(7.3);
         EXPECT_GT(clock().size() + clock().pendingCalls(), held + calls);
+        // All that the layer added to the clock is its own.
+        EXPECT_EQ(layer->heldBy(clock()), clock().size() - held);
         const auto life = layer->lifeWatch();
         layer->destroy();
         EXPECT_TRUE(life.expired());

@@ -13,6 +13,7 @@
 #include "UI/elements/ProportionTextField.h"
 #include "UI/elements/TaskPanelItem.h"
 #include "UI/elements/WndSimpleTitle.h"
+#include "UI/mapElements/BaseMapAnimationLayer.h"
 #include "UI/panels/TasksPanel.h"
 #include "UI/window/ExitLevelWindow.h"
 #include "UI/window/MessageWindow.h"
@@ -241,7 +242,13 @@ TEST_F(LevelScreenTest, TheBackKeyClosesThePreStartWindowEarlyAndPlayBeginsOnce)
 TEST_F(LevelScreenTest, LeavingInTheFirstSecondLeavesNothingBehind) {
     boot();
     platform::Juggler& global = driver->juggler();
-    const size_t globalBefore = global.size();
+    // The lobby's map decoration holds more or less at each moment of its cycles.
+    auto besidesTheMap = [&global] {
+        const auto* layer =
+            Map::instance() ? dynamic_cast<BaseMapAnimationLayer*>(Map::instance()->decoration()) : nullptr;
+        return global.size() - (layer ? layer->heldBy(global) : 0);
+    };
+    const size_t globalBefore = besidesTheMap();
     startLevel(3);
     EXPECT_EQ(ILevelHost::current(), MainGame::instance());
     EXPECT_TRUE(global.contains(MainGame::juggler()));
@@ -263,7 +270,7 @@ TEST_F(LevelScreenTest, LeavingInTheFirstSecondLeavesNothingBehind) {
     driver->stepMs(5000);
     EXPECT_FALSE(logHas("PreStartWindow"));
     EXPECT_EQ(playsOf("LvlTaskPopUpApear1"), 0u);
-    EXPECT_EQ(global.size(), globalBefore);
+    EXPECT_EQ(besidesTheMap(), globalBefore);
     endSounds();
     driver->stepMs(100);
     EXPECT_EQ(driver->runtime().liveCount(), 0u);
