@@ -13,6 +13,7 @@
 #include "UI/mapElements/MapLevelUserView.h"
 #include "UI/window/LevelInfoWindow.h"
 #include "UI/window/NewChapterWindow.h"
+#include "UI/window/WinPopupWindow.h"
 #include "helpers/WindowHelper.h"
 #include "logicGame/MainGame.h"
 #include "net/support/LoopbackGameServer.h"
@@ -91,8 +92,8 @@ TEST_F(MapMarkerPlayTest, WideTheDoorOfAnEpisodeNotFinishedOnlyGlows) {
     EXPECT_EQ(WindowHelper::countShownWindows(), 0);
 }
 
-// Until the windows that follow a win come, the lobby shows the win on the map: the level's stars,
-// then the photo's glide to the next level.
+// Once the win window has closed, the lobby shows the win on the map: the level's stars, then the
+// photo's glide to the next level.
 TEST_F(MapMarkerPlayTest, AfterAWinThePhotoGlidesToTheNextLevel) {
     seedDevice(3, false);
     ASSERT_NO_FATAL_FAILURE(toLobby(640, 960));
@@ -104,6 +105,10 @@ TEST_F(MapMarkerPlayTest, AfterAWinThePhotoGlidesToTheNextLevel) {
     ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenGame() && MainGame::instance(); }, 600));
 
     MainGame::instance()->winGame();
+    ASSERT_TRUE(stepUntil([] { return WindowHelper::isWndShown<WinPopupWindow>(); }, 1200)) << AppLog::text();
+    ASSERT_TRUE(stepUntil([] { return !InGameLoaderAnimation::registered(); }, 300));
+    driver->stepFrames(40);  // the loader's fade
+    driver->tap(WindowHelper::getActiveWindow()->closeButton());
     ASSERT_TRUE(stepUntil([] { return Map::instance() && Map::instance()->isUserMoving(); }, 1200))
         << AppLog::text();
     EXPECT_EQ(Match3::user().level(), 4);
