@@ -112,10 +112,11 @@ TEST_F(MapMarkerPlayTest, AfterAWinThePhotoGlidesToTheNextLevel) {
     ASSERT_TRUE(stepUntil([] { return Map::instance() && Map::instance()->isUserMoving(); }, 1200))
         << AppLog::text();
     EXPECT_EQ(Match3::user().level(), 4);
-    // The marker's level follows only once it has arrived.
+    // The marker's level follows only at the end of the sequence.
     EXPECT_EQ(Map::currentLevel(), 3);
     EXPECT_FALSE(Map::instance()->getMapLevel(3)->stars().empty());
-    ASSERT_TRUE(stepUntil([] { return Map::currentLevel() == 4; }, 90));
+    // The marker's level is the player's with the card, a second after the glide.
+    ASSERT_TRUE(stepUntil([] { return Map::currentLevel() == 4; }, 200));
     const MapLevelUserView* user = Map::instance()->userView();
     const MapLevel* four = Map::instance()->getMapLevel(4);
     EXPECT_TRUE(user->arrow()->visible());
