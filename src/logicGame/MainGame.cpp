@@ -23,6 +23,7 @@
 #include "logicGame/manager/GameControllerMath3.h"
 #include "logicGame/manager/LevelClock.h"
 #include "logicGame/manager/LevelEndRules.h"
+#include "logicGame/tutorial/Tutorial.h"
 #include "logicGame/view/FieldPanelMobile.h"
 #include "logicGame/view/GameStage.h"
 #include "logicGame/view/animations/PromotionText.h"
@@ -89,7 +90,14 @@ void MainGame::init(std::shared_ptr<nlohmann::json> levelObj, int easy, bool cha
     _levelInfo = loaded.level;
     _mainTaskSoundPlayed = false;
     if (Match3* app = Match3::instance()) LevelComplete::setPrevUserLevel(app->user().level());
+    if (!_challenge) Tutorial::startLevelTutorial(_levelData);
     buildLevel();
+    // The first step is drawn as soon as the screen is shown, under the pre-start window.
+    _addedListener = on(platform::Event::ADDED_TO_STAGE, _life.guard([this](const platform::Event& e) {
+        if (e.target() != this || !Tutorial::show()) return;
+        Tutorial::initTutorObjects();
+        Tutorial::nextStep();
+    }));
     _windowListeners.push_back(WindowHelper::dispetcher().add(
         WindowHelper::WINDOW_OPEN, _life.guard([this](const std::string&) { onWindowOpen(); })));
     _windowListeners.push_back(WindowHelper::dispetcher().add(
@@ -216,6 +224,7 @@ bool MainGame::awardInFlight() const {
 }
 
 void MainGame::checkEndGame() {
+    if (!_resultDecided) Tutorial::nextStep();
     if (_resultDecided || !_levelInfo) return;
     // The award's own end asks again; until then nothing is decided.
     if (awardInFlight()) return;
@@ -481,6 +490,19 @@ void MainGame::layoutBackdrop() {
 void MainGame::updateView() {
     layoutBackdrop();
     if (_gameStage) _gameStage->updateView();
+    Tutorial::updateView();
+}
+
+bool MainGame::hideAfterChange() const {
+    return Tutorial::hideAfterChange();
+}
+
+void MainGame::clearTutorial() {
+    Tutorial::clear();
+}
+
+bool MainGame::isObjectsReady(const VCellFirstLayer& a, const VCellFirstLayer& b) {
+    return Tutorial::isObjectsReady(a, b);
 }
 
 void MainGame::relocaleView() {
@@ -490,6 +512,9 @@ void MainGame::relocaleView() {
 // ---- Disposal --------------------------------------------------------------------------------------
 
 void MainGame::onDispose() {
+    // Left before its last step, the tutorial is not stored: it runs again at the next play.
+    Tutorial::abandon();
+    _addedListener.reset();
     _deactivateListener.reset();
     _windowListeners.clear();
     _gameTimer.reset();

@@ -103,8 +103,8 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     void onControllerWait() override;
     int moves() const override;
     void setMoves(int moves) override;
-    bool hideAfterChange() const override { return false; }
-    void clearTutorial() override {}
+    bool hideAfterChange() const override;
+    void clearTutorial() override;
     void playEffect(std::string_view name) override;
 
     // ILevelHost
@@ -120,6 +120,7 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     platform::DisplayObject* getMovesDO() override;
     // More moves, or seconds on a timed level while its main targets are not met.
     void addMoves(int n) override;
+    bool isObjectsReady(const VCellFirstLayer& a, const VCellFirstLayer& b) override;
 
     const char* typeName() const override { return "MainGame"; }
 
@@ -171,6 +172,7 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     platform::CallHandle _barrelTimeout;
     std::vector<platform::Subscription> _windowListeners;
     platform::Subscription _deactivateListener;
+    platform::Subscription _addedListener;
     platform::LifeToken _life;
 
     static inline MainGame* _instance = nullptr;

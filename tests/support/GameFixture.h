@@ -29,6 +29,7 @@
 #include "fakeServerPkg/ModelsDB/LocalSettings.h"
 #include "helpers/WindowHelper.h"
 #include "logicGame/MainGame.h"
+#include "logicGame/tutorial/Tutorial.h"
 #include "managers/Atlases.h"
 #include "managers/Challenges.h"
 #include "managers/Episodes.h"
@@ -134,6 +135,7 @@ class GameFixture : public ::testing::Test {
         Menu::reset();
         SettingsPanel::reset();
         MainGame::reset();
+        Tutorial::reset();
         LevelComplete::reset();
         MobilePurchase::reset();
         ShopWindow::reset();

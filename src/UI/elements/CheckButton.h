@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UI/elements/BaseButton.h"
+#include "UI/elements/TutorKeys.h"
 
 namespace platform {
 class Image;
@@ -11,7 +12,7 @@ class Image;
 
 // A round badge with a mark of its type: a ready-or-not status without a callback, or the OK and No
 // buttons of a confirmation with one.
-class CheckButton : public BaseButton {
+class CheckButton : public BaseButton, public TutorKeys {
   public:
     static constexpr const char* TYPE_GREEN = "green";
     static constexpr const char* TYPE_GREY = "grey";
@@ -25,9 +26,6 @@ class CheckButton : public BaseButton {
     platform::Image* typeImg() const { return _typeImg; }
     // The texture of a type's mark.
     static const char* markTexture(const std::string& type);
-
-    // Tutorial focus keys, set by the owners.
-    std::vector<std::string> tutorKeys;
 
     const char* typeName() const override { return "CheckButton"; }
 

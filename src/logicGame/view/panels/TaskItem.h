@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "UI/elements/TutorKeys.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 class CheckButton;
@@ -14,7 +15,7 @@ class ProportionTextField;
 // green, for good, once the need is reached. The phone form lays the three out.
 //
 // Building has two phases so that the phone form's layout counts: construct, then build().
-class TaskItem : public platform::DisplayObjectContainer {
+class TaskItem : public platform::DisplayObjectContainer, public TutorKeys {
   public:
     static constexpr const char* KEY_PREFIX = "1_0_";
     static constexpr const char* SECONDARY_KEY = "6_1";
@@ -37,9 +38,6 @@ class TaskItem : public platform::DisplayObjectContainer {
     platform::DisplayObject* picture() const { return _picture; }
     ProportionTextField* counter() const { return _counter; }
     CheckButton* badge() const { return _badge; }
-
-    // The keys by which the tutorial finds this item.
-    std::vector<std::string> tutorKeys;
 
     const char* typeName() const override { return "TaskItem"; }
 

@@ -1,0 +1,320 @@
+#include "logicGame/tutorial/Tutorial.h"
+
+#include <algorithm>
+
+#include "AppLog.h"
+#include "Dimansion.h"
+#include "Match3.h"
+#include "Root.h"
+#include "UI/MainView.h"
+#include "UI/elements/TutorKeys.h"
+#include "logicGame/MainGame.h"
+#include "logicGame/data/storedData/LevelInfoData.h"
+#include "logicGame/view/FieldPanel.h"
+#include "logicGame/view/elements/VCellFirstLayer.h"
+#include "net/LocalConnection.h"
+#include "netuser/User.h"
+#include "platform/app/Application.h"
+#include "platform/display/Image.h"
+#include "platform/draw/Canvas.h"
+#include "platform/input/TouchEvent.h"
+#include "utils/ConvertHelper.h"
+
+namespace {
+
+std::string levelKey(const nlohmann::json& levelObj) {
+    return std::to_string(ConvertHelper::getAsInt(ConvertHelper::find(levelObj, "id")));
+}
+
+// [row, column] pairs of a step's list; anything else in it is left out.
+std::vector<std::pair<int, int>> cellPairs(const nlohmann::json& step, const char* key) {
+    std::vector<std::pair<int, int>> out;
+    const nlohmann::json* list = ConvertHelper::find(step, key);
+    if (!list || !list->is_array()) return out;
+    for (const nlohmann::json& p : *list) {
+        if (p.is_array() && p.size() == 2 && p[0].is_number_integer() && p[1].is_number_integer())
+            out.emplace_back(p[0].get<int>(), p[1].get<int>());
+        else
+            AppLog::tr("[Tutorial] a cell that is not a pair of whole numbers is skipped:", p.dump());
+    }
+    return out;
+}
+
+std::vector<int> intList(const nlohmann::json& step, const char* key) {
+    std::vector<int> out;
+    const nlohmann::json* list = ConvertHelper::find(step, key);
+    if (!list || !list->is_array()) return out;
+    for (const nlohmann::json& v : *list)
+        if (v.is_number_integer()) out.push_back(v.get<int>());
+    return out;
+}
+
+std::vector<std::string> textList(const nlohmann::json& step, const char* key) {
+    std::vector<std::string> out;
+    const nlohmann::json* list = ConvertHelper::find(step, key);
+    if (!list || !list->is_array()) return out;
+    for (const nlohmann::json& v : *list)
+        if (v.is_string()) out.push_back(v.get<std::string>());
+    return out;
+}
+
+void scan(platform::DisplayObject* obj, std::vector<platform::Borrowed<platform::DisplayObject>>& out) {
+    auto* container = dynamic_cast<platform::DisplayObjectContainer*>(obj);
+    if (!container) return;
+    if (auto* carrier = dynamic_cast<TutorKeys*>(obj); carrier && !carrier->tutorKeys.empty())
+        out.emplace_back(obj);
+    for (int i = 0; i < container->numChildren(); ++i) scan(container->childAt(i), out);
+}
+
+bool carriesAny(platform::DisplayObject* obj, const std::vector<std::string>& keys) {
+    auto* carrier = dynamic_cast<TutorKeys*>(obj);
+    if (!carrier) return false;
+    return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
+        return std::find(carrier->tutorKeys.begin(), carrier->tutorKeys.end(), k) != carrier->tutorKeys.end();
+    });
+}
+
+}  // namespace
+
+// ---- The running tutorial ----------------------------------------------------------------------
+
+void Tutorial::startLevelTutorial(const std::shared_ptr<nlohmann::json>& levelObj) {
+    if (!levelObj || !levelObj->contains("tutor_steps")) return;
+    const nlohmann::json done = LocalConnection::loadData(LocalConnection::DATA_TUTORIAL);
+    if (done.is_object() && done.contains(levelKey(*levelObj))) return;
+    if (Tutorial* old = instance()) old->destroy();
+    auto made = std::make_unique<Tutorial>(levelObj);
+    made->init();
+    _instance = made.get();
+    // The layer waits, unshown, for the level screen to enter the stage; until then nobody owns it.
+    _pending = std::move(made);
+    if (ConvertHelper::getAsInt(ConvertHelper::find(*levelObj, "id")) == LOAN_LEVEL)
+        Match3::user().addTutorBooster(LOAN_BOOSTER);
+}
+
+bool Tutorial::show() {
+    MainView* view = MainView::instance();
+    if (!_pending || !view) return false;
+    view->addChild(std::move(_pending));
+    return true;
+}
+
+void Tutorial::initTutorObjects() {
+    if (!instance()) return;
+    _tutorObjects.clear();
+    if (Root* root = Root::instance()) scan(root, _tutorObjects);
+}
+
+void Tutorial::nextStep() {
+    Tutorial* t = instance();
+    if (!t) return;
+    if (t->isLastStep()) return finishLevelTutorial();
+    t->startStep();
+}
+
+void Tutorial::clear() {
+    if (Tutorial* t = instance()) t->clearStep();
+}
+
+void Tutorial::finishLevelTutorial() {
+    Tutorial* t = instance();
+    if (!t) return;
+    nlohmann::json done = LocalConnection::loadData(LocalConnection::DATA_TUTORIAL);
+    if (!done.is_object()) done = nlohmann::json::object();
+    done[levelKey(t->levelObj())] = 1;
+    LocalConnection::saveData(LocalConnection::DATA_TUTORIAL, done);
+    t->destroy();
+    _tutorObjects.clear();
+}
+
+bool Tutorial::isObjectsReady(const VCellFirstLayer& a, const VCellFirstLayer& b) {
+    const Tutorial* t = instance();
+    if (!t || t->_index < 0) return true;
+    if (t->stepHas("no_cell_change")) return false;
+    // The pair rule ends with the overlay: after a clear no pair is shown.
+    if (t->_matched.size() != 2) return true;
+    return t->compareObjects(a, b);
+}
+
+bool Tutorial::hideAfterChange() {
+    const Tutorial* t = instance();
+    return t && t->stepHas("hide_after_change");
+}
+
+void Tutorial::updateView() {
+    Tutorial* t = instance();
+    if (t && t->isOnScreen()) t->drawStep();
+}
+
+void Tutorial::abandon() {
+    if (Tutorial* t = instance()) t->destroy();
+    _tutorObjects.clear();
+}
+
+void Tutorial::reset() {
+    _pending.reset();
+    _instance.reset();
+    _tutorObjects.clear();
+}
+
+// ---- One tutorial --------------------------------------------------------------------------------
+
+Tutorial::Tutorial(std::shared_ptr<nlohmann::json> levelObj) : _levelObj(std::move(levelObj)) {
+    setName(LAYER_NAME);
+    const nlohmann::json* steps = ConvertHelper::find(*_levelObj, "tutor_steps");
+    if (!steps || !steps->is_array()) {
+        AppLog::tr("[Tutorial] tutor_steps is not a list; the tutorial has no steps");
+        return;
+    }
+    for (const nlohmann::json& s : *steps) {
+        if (s.is_object())
+            _steps.push_back(s);
+        else
+            AppLog::tr("[Tutorial] a step that is not an object is skipped:", s.dump());
+    }
+}
+
+void Tutorial::init() {
+    setTouchable(false);
+}
+
+bool Tutorial::isLastStep() const {
+    return _index >= int(_steps.size()) - 1;
+}
+
+const nlohmann::json* Tutorial::currentStep() const {
+    return _index >= 0 && _index < int(_steps.size()) ? &_steps[size_t(_index)] : nullptr;
+}
+
+bool Tutorial::stepHas(const char* key) const {
+    const nlohmann::json* step = currentStep();
+    return step && step->contains(key);
+}
+
+void Tutorial::startStep() {
+    clearStep();
+    MainGame* level = MainGame::instance();
+    if (level && level->isMainComplete()) return;
+    ++_index;
+    const nlohmann::json* step = currentStep();
+    if (!step) return;
+    FieldPanel* board = FieldPanel::instance();
+    std::vector<platform::Borrowed<platform::DisplayObject>> focused;
+    std::vector<platform::Borrowed<VCellFirstLayer>> matched;
+    const std::vector<int> kinds = intList(*step, "need_objs");
+    if (board && !kinds.empty())
+        for (VCellFirstLayer* cell : board->getCellsBySpeckTypes(kinds)) focused.emplace_back(cell);
+    const auto matchedPairs = cellPairs(*step, "matched_cells");
+    for (const auto& [i, j] : cellPairs(*step, "focused_cells")) {
+        VCellFirstLayer* cell = board ? board->getCellByCoords(i, j) : nullptr;
+        if (!cell) continue;
+        focused.emplace_back(cell);
+        if (std::find(matchedPairs.begin(), matchedPairs.end(), std::pair{i, j}) != matchedPairs.end())
+            matched.emplace_back(cell);
+    }
+    const std::vector<std::string> keys = textList(*step, "focused_objects");
+    bool objectsNamed = !keys.empty();
+    for (const auto& obj : _tutorObjects)
+        if (platform::DisplayObject* o = obj.get(); o && carriesAny(o, keys)) focused.emplace_back(o);
+    if (focused.empty() && !objectsNamed && cellPairs(*step, "focused_cells").empty()) {
+        // Nothing to show yet (say, no bomb on the board): the step is tried again at the next call.
+        --_index;
+        return;
+    }
+    _focused = std::move(focused);
+    _matched = std::move(matched);
+    drawStep();
+}
+
+std::vector<platform::DisplayObject*> Tutorial::focusedObjects() const {
+    std::vector<platform::DisplayObject*> out;
+    for (const auto& f : _focused)
+        if (platform::DisplayObject* o = f.get()) out.push_back(o);
+    return out;
+}
+
+platform::Bitmap Tutorial::overlayBitmap(int width, int height, const std::vector<platform::Rect>& holes) {
+    const float w = float(width), h = float(height);
+    std::vector<std::vector<platform::Point>> contours{{{0, 0}, {w, 0}, {w, h}, {0, h}}};
+    for (const platform::Rect& r : holes)
+        contours.push_back(
+            {{r.left(), r.top()}, {r.right(), r.top()}, {r.right(), r.bottom()}, {r.left(), r.bottom()}});
+    platform::Canvas canvas(width, height);
+    canvas.fillPolygon(contours, 0x000000, OVERLAY_ALPHA);
+    return canvas.toBitmap();
+}
+
+void Tutorial::removeOverlay() {
+    if (!_overlay) return;
+    platform::Texture texture = _overlay->texture();
+    texture.dispose();
+    _overlay->dispose();
+    _overlay = nullptr;
+}
+
+void Tutorial::drawStep() {
+    removeOverlay();
+    const int w = std::max(1, Dimansion::width()), h = std::max(1, Dimansion::height());
+    std::vector<platform::Rect> holes;
+    for (platform::DisplayObject* o : focusedObjects()) holes.push_back(o->bounds(this));
+    const auto paint = [w, h, holes] { return overlayBitmap(w, h, holes); };
+    auto image = std::make_unique<platform::Image>(platform::textureOf(paint(), paint));
+    image->setName(OVERLAY_NAME);
+    _overlay = addChildAt(std::move(image), 0);
+    if (const nlohmann::json* step = currentStep())
+        if (LevelInfoData* info = LevelInfoData::instance().get())
+            info->setNewDownSpecks(ConvertHelper::find(*step, "new_down_specks"));
+    if (!_touchSub)
+        if (Match3* app = Match3::instance())
+            _touchSub = app->app().stage().on(platform::Event::TOUCH,
+                                              [this](const platform::Event& e) { onStageTouch(e); });
+}
+
+void Tutorial::clearStep() {
+    _touchSub.reset();
+    _matched.clear();
+    _focused.clear();
+    removeOverlay();
+}
+
+void Tutorial::onStageTouch(const platform::Event& e) {
+    const auto* te = dynamic_cast<const platform::TouchEvent*>(&e);
+    if (!te || te->touches().empty()) return;
+    const platform::Touch& touch = te->touches().front();
+    if (stepHas("close_on_touch")) {
+        setTouchable(false);
+        if (touch.phase != platform::TouchPhase::Ended) return;
+        if (isLastStep()) return finishLevelTutorial();
+        clearStep();
+        return;
+    }
+    const platform::Point p{touch.globalX, touch.globalY};
+    bool onFocus = false;
+    for (platform::DisplayObject* o : focusedObjects())
+        if (o->bounds(o).contains(o->globalToLocal(p))) onFocus = true;
+    setTouchable(!onFocus);
+}
+
+bool Tutorial::compareObjects(const VCellFirstLayer& a, const VCellFirstLayer& b) const {
+    if (_matched.size() != 2) return false;
+    const VCellFirstLayer* m0 = _matched[0].get();
+    const VCellFirstLayer* m1 = _matched[1].get();
+    return (m0 == &a && m1 == &b) || (m0 == &b && m1 == &a);
+}
+
+void Tutorial::destroy() {
+    clearStep();
+    if (LevelInfoData* info = LevelInfoData::instance().get()) info->setNewDownSpecks(std::nullopt);
+    if (_instance.get() == this) _instance.reset();
+    if (_pending.get() == this) {
+        _pending.reset();
+        return;
+    }
+    dispose();
+}
+
+void Tutorial::onDispose() {
+    _touchSub.reset();
+    if (_instance.get() == this) _instance.reset();
+    DisplayObjectContainer::onDispose();
+}

@@ -1,0 +1,106 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/EventDispatcher.h"
+#include "platform/display/Borrowed.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Geometry.h"
+#include "platform/draw/Bitmap.h"
+
+class VCellFirstLayer;
+namespace platform {
+class Image;
+}
+
+// The scripted tutorial of a level, a layer over the level screen with one running instance. Each
+// step of the record's "tutor_steps" darkens the screen but for holes at the things it focuses
+// (board cells, the cells holding given pieces, interface objects carrying its keys), may restrict
+// the swap the board accepts and scripts the pieces that fall in. The level screen advances it at
+// the end of every turn; the last step's end stores the level under "tutorial" on the device, and a
+// stored level never shows its tutorial again.
+//
+// The layer lets touches through until a touch lands outside every focused thing; from then on its
+// full-screen picture catches the touches that begin, until one lands on a focused thing again.
+class Tutorial : public platform::DisplayObjectContainer {
+  public:
+    static constexpr float OVERLAY_ALPHA = 0.7f;
+    static constexpr const char* LAYER_NAME = "tutorial_layer";
+    static constexpr const char* OVERLAY_NAME = "tutorial_overlay";
+    // On this level the tutorial lends the player one booster of this id while it runs.
+    static constexpr int LOAN_LEVEL = 31;
+    static constexpr int LOAN_BOOSTER = 2;
+
+    // Starts the tutorial of a level (never for a challenge): nothing when the record has no steps
+    // or the device has finished its tutorial once.
+    static void startLevelTutorial(const std::shared_ptr<nlohmann::json>& levelObj);
+    static Tutorial* instance() { return _instance.get(); }
+    // The level screen entered the stage: the layer goes on top of the application view; false when
+    // there was no layer waiting for it.
+    static bool show();
+    // Lists every object under the application root that carries tutorial keys.
+    static void initTutorObjects();
+    // Finishes the tutorial on its last step, else starts the next one.
+    static void nextStep();
+    // Removes the shown step's overlay; the step stays current.
+    static void clear();
+    static void finishLevelTutorial();
+    // Whether the board may swap these two cells.
+    static bool isObjectsReady(const VCellFirstLayer& a, const VCellFirstLayer& b);
+    static bool hideAfterChange();
+    // Redraws the shown step at the new screen size.
+    static void updateView();
+    // The level screen goes: the tutorial ends without being stored.
+    static void abandon();
+    static void reset();
+
+    // The overlay's picture: dark at OVERLAY_ALPHA but for the holes, by the even-odd rule, so that
+    // where two holes overlap the overlap is dark again.
+    static platform::Bitmap overlayBitmap(int width, int height, const std::vector<platform::Rect>& holes);
+
+    explicit Tutorial(std::shared_ptr<nlohmann::json> levelObj);
+
+    const nlohmann::json& levelObj() const { return *_levelObj; }
+    void init();
+    bool isLastStep() const;
+    void startStep();
+    void clearStep();
+    void destroy();
+    // Whether a and b are the shown step's two matched cells, in either order.
+    bool compareObjects(const VCellFirstLayer& a, const VCellFirstLayer& b) const;
+    bool isOnScreen() const { return _overlay != nullptr; }
+    // -1 before the first step.
+    int stepIndex() const { return _index; }
+    // Whether the layer catches the touches that begin now.
+    bool catchesTouches() const { return touchable(); }
+    std::vector<platform::DisplayObject*> focusedObjects() const;
+    size_t matchedCount() const { return _matched.size(); }
+
+    const char* typeName() const override { return "Tutorial"; }
+
+  protected:
+    void onDispose() override;
+
+  private:
+    const nlohmann::json* currentStep() const;
+    bool stepHas(const char* key) const;
+    void drawStep();
+    void removeOverlay();
+    void onStageTouch(const platform::Event& e);
+
+    std::shared_ptr<nlohmann::json> _levelObj;
+    // The record's steps that are objects; a "tutor_steps" that is no list gives none.
+    std::vector<nlohmann::json> _steps;
+    int _index = -1;
+    std::vector<platform::Borrowed<platform::DisplayObject>> _focused;
+    std::vector<platform::Borrowed<VCellFirstLayer>> _matched;
+    platform::Image* _overlay = nullptr;
+    platform::Subscription _touchSub;
+
+    static inline platform::Borrowed<Tutorial> _instance;
+    static inline std::vector<platform::Borrowed<platform::DisplayObject>> _tutorObjects;
+    static inline std::unique_ptr<Tutorial> _pending;
+};
