@@ -29,6 +29,7 @@
 #include "logicGame/view/animations/PromotionText.h"
 #include "logicGame/view/elements/BoosterCursor.h"
 #include "logicGame/view/panels/AddMovesInGame.h"
+#include "logicGame/view/panels/BoosterAcceptPanel.h"
 #include "logicGame/view/panels/GameMovesPanel.h"
 #include "logicGame/view/panels/GameScorePanel.h"
 #include "logicGame/view/panels/LeftPanel.h"
@@ -318,8 +319,17 @@ bool MainGame::decideResult(const std::string& what) {
     _preStartTimeout.cancel();
     _barrelTimeout.cancel();
     AddMovesInGame::hide();
+    closeBooster();
     if (FieldPanel* board = FieldPanel::instance()) board->setTouchable(false);
     return true;
+}
+
+void MainGame::closeBooster() {
+    // A booster chosen but not played goes with the level's end: no bar and no aim are left.
+    BoosterAcceptPanel::hide();
+    BoosterCursor::hide();
+    if (FieldPanelMobile* board = _gameStage ? _gameStage->fieldPanel() : nullptr)
+        board->setCurrentBooster(-1);
 }
 
 void MainGame::winGame() {
@@ -490,6 +500,7 @@ void MainGame::layoutBackdrop() {
 void MainGame::updateView() {
     layoutBackdrop();
     if (_gameStage) _gameStage->updateView();
+    BoosterAcceptPanel::updateView();
     Tutorial::updateView();
 }
 
@@ -556,4 +567,5 @@ void MainGame::reset() {
     if (_juggler) _juggler->purge();
     _juggler.reset();
     LeftPanel::reset();
+    BoosterAcceptPanel::reset();
 }

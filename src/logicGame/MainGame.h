@@ -150,6 +150,7 @@ class MainGame : public platform::DisplayObjectContainer, public ILevelScreen, p
     // loader; `then` runs once on whatever answer comes, the failure included.
     void sendResult(nlohmann::json result, bool challengeSave, std::function<void()> then);
     void backToLobby();
+    void closeBooster();
 
     std::shared_ptr<nlohmann::json> _levelData = std::make_shared<nlohmann::json>();
     std::shared_ptr<LevelInfoData> _levelInfo;

@@ -228,6 +228,10 @@ void User::updateBoostersCount(const json& obj) {
         if (int v; readInt(obj, key.c_str(), v)) {
             _boosters[id] = v;
             any = true;
+            if (_testBooster > 0 && id == _lentBooster) {
+                AppLog::tr("[User] updateBoostersCount :: merged counts end the loan of booster", id);
+                _testBooster = 0;
+            }
         }
     }
     if (any && !_passive) dispatch(UserEvent::BOOSTERS_UPDATE);
@@ -240,12 +244,14 @@ bool User::isBoosterOpened(int boosterId) const {
 
 void User::addTutorBooster(int boosterId) {
     _testBooster = 1;
+    _lentBooster = boosterId;
     _boosters[boosterId] += 1;
     if (!_passive) dispatch(UserEvent::BOOSTERS_UPDATE);
 }
 
 void User::removeTutorBooster(int boosterId) {
-    _boosters[boosterId] -= _testBooster;
+    if (_testBooster <= 0) return;
+    _boosters[boosterId] = std::max(0, _boosters[boosterId] - _testBooster);
     _testBooster = 0;
     if (!_passive) dispatch(UserEvent::BOOSTERS_UPDATE);
 }

@@ -52,6 +52,8 @@ class User {
     const std::map<int, int>& boosters() const { return _boosters; }
     int boosterCount(int boosterId) const;
     int testBooster() const { return _testBooster; }
+    // The booster lent by the tutorial while testBooster is above 0.
+    int lentBooster() const { return _lentBooster; }
     int bonusReady() const { return _bonusReady; }
     int bonusMoves() const { return _bonusMoves; }
     int bonusBooster() const { return _bonusBooster; }
@@ -70,7 +72,9 @@ class User {
     // For booster ids 1 to 3, a key "booster_<id>" sets that count; one event when any was present.
     void updateBoostersCount(const nlohmann::json& obj);
     bool isBoosterOpened(int boosterId) const;
-    // The tutorial lends one booster; the confirm bar takes it back instead of spending one.
+    // The tutorial lends one booster; the confirm bar takes it back instead of spending one. Taking
+    // back with nothing lent changes nothing, and counts merged from a server end the loan of
+    // their booster: the server never knew of it.
     void addTutorBooster(int boosterId);
     void removeTutorBooster(int boosterId);
 
@@ -99,6 +103,7 @@ class User {
     int _recoveryLifeTime = 0;
     std::map<int, int> _boosters{{1, 10}, {2, 10}, {3, 20}};
     int _testBooster = 0;
+    int _lentBooster = 0;
     int _bonusReady = 1;
     int _bonusMoves = 0;
     int _bonusBooster = 0;

@@ -166,7 +166,20 @@ TEST_F(UserMerge, TutorialBoosterIsLentAndTakenBack) {
     // taking back what was never lent takes nothing
     user.removeTutorBooster(3);
     EXPECT_EQ(user.boosterCount(3), 20);
-    EXPECT_EQ(events, (Events{"boosters", "boosters", "boosters"}));
+    EXPECT_EQ(events, (Events{"boosters", "boosters"}));
+}
+
+TEST_F(UserMerge, MergedCountsOfTheLentBoosterEndTheLoan) {
+    User user;
+    user.addTutorBooster(2);
+    user.loadFromObject({{"booster_3", 7}});  // another booster's count: the loan goes on
+    EXPECT_EQ(user.testBooster(), 1);
+    EXPECT_EQ(user.boosterCount(2), 11);
+    user.loadFromObject({{"booster_2", 10}});  // the server's count, which never held the loan
+    EXPECT_EQ(user.testBooster(), 0);
+    EXPECT_EQ(user.boosterCount(2), 10);
+    user.removeTutorBooster(2);
+    EXPECT_EQ(user.boosterCount(2), 10) << "a loan already ended takes nothing back";
 }
 
 TEST_F(UserMerge, FriendRecordsArePassive) {

@@ -25,6 +25,7 @@ BoosterInFrame::BoosterInFrame(int boosterId, std::function<void()> onClick, boo
         if (!offset) AppLog::tr("[BoosterInFrame] no picture offset for booster", boosterId);
         const platform::Point at = offset.value_or(platform::Point{});
         picture->setPosition(float(Dimansion::propValue(int(at.x))), float(Dimansion::propValue(int(at.y))));
+        picture->setName(name);
         _picture = addChild(std::move(picture));
     }
     if (auto plate = Atlases::getImageFromTexture("rect_bg")) {

@@ -19,6 +19,7 @@ void CheckButton::updateType(const std::string& type) {
     auto mark = Atlases::getImageFromTexture(markTexture(type));
     if (!mark) return;
     mark->setTouchable(false);
+    mark->setName(markTexture(type));
     mark->setPosition(float((int(_upTexture.width()) - int(mark->width())) >> 1),
                       float((int(_upTexture.height()) - int(mark->height())) >> 1));
     _typeImg = addChild(std::move(mark));

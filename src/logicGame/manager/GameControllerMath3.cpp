@@ -179,8 +179,9 @@ void GameControllerMath3::onRearrange(const UsersEvent& e) {
 }
 
 void GameControllerMath3::onUseBooster(const UsersEvent& e) {
-    if (requestPending()) {
-        AppLog::tr("[GameControllerMath3] onUseBooster :: ignored, a request is pending");
+    // Only between turns: the booster's transition would otherwise replace the running turn's next one.
+    if (!gameIsWait() || requestPending()) {
+        AppLog::tr("[GameControllerMath3] onUseBooster :: ignored, a turn runs or a request is pending");
         return;
     }
     setStateAfterTime(stBOOSTER, DELAY_BOOSTER, e.idCell1(), e.data().boosterId);

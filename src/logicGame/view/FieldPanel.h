@@ -94,7 +94,8 @@ class FieldPanel : public platform::DisplayObjectContainer, public IFieldView, p
     // Whether the selected cell is a target for the aimed booster (any selected cell without one).
     bool isAvailableForBooster();
     // Applies the aimed booster to the selected cell (to no cell for the one that needs none), once
-    // the booster cursor, if any, has flown onto it. Input is off until the request has gone.
+    // the booster cursor, if any, has flown onto it. Input is off from then until the controller
+    // gives it back.
     void useBooster();
     // Input on, no cell selected, no booster aimed.
     void clearPosition();

@@ -178,4 +178,7 @@ void FieldPanel::useBooster() {
 void FieldPanel::useBoosterNow(int cell, int boosterId) {
     _users.dispatch(UsersEvent::USE_BOOSTER, UsersEvent::useBooster(cell, boosterId));
     clearPosition();
+    // The input comes back with the controller's wait: a swap begun before the booster acts would
+    // be dropped there, its two pieces left swapped on screen.
+    _inputActive = false;
 }

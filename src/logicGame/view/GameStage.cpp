@@ -1,6 +1,7 @@
 #include "logicGame/view/GameStage.h"
 
 #include "logicGame/view/FieldPanelMobile.h"
+#include "logicGame/view/panels/BoostersPanelMobile.h"
 #include "logicGame/view/panels/LeftPanelMobile.h"
 
 GameStage::GameStage(GameData& model) {
@@ -9,6 +10,7 @@ GameStage::GameStage(GameData& model) {
     auto left = std::make_unique<LeftPanelMobile>();
     left->init(model.levelInfo());
     _leftPanel = addChild(std::move(left));
+    _boostersPanel = addChild(std::make_unique<BoostersPanelMobile>());
     updateView();
 }
 
@@ -16,6 +18,7 @@ void GameStage::updateView() {
     // The board first: its edges are the bands the panels fill.
     if (_fieldPanel) _fieldPanel->updateView();
     if (_leftPanel) _leftPanel->updateView();
+    if (_boostersPanel) _boostersPanel->updateView();
 }
 
 void GameStage::relocaleView() {
@@ -25,7 +28,7 @@ void GameStage::relocaleView() {
 void GameStage::clearView() {
     if (_leftPanel) _leftPanel->destroyPanel();
     _leftPanel = nullptr;
-    if (_boostersPanel) _boostersPanel->dispose();
+    if (_boostersPanel) _boostersPanel->destroyPanel();
     _boostersPanel = nullptr;
 }
 

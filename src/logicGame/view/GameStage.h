@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/display/DisplayObjectContainer.h"
 
+class BoostersPanel;
 class FieldPanelMobile;
 class GameData;
 class LeftPanel;
@@ -21,7 +22,7 @@ class GameStage : public platform::DisplayObjectContainer {
 
     FieldPanelMobile* fieldPanel() const { return _fieldPanel; }
     LeftPanel* leftPanel() const { return _leftPanel; }
-    platform::DisplayObjectContainer* boostersPanel() const { return _boostersPanel; }
+    BoostersPanel* boostersPanel() const { return _boostersPanel; }
 
     const char* typeName() const override { return "GameStage"; }
 
@@ -31,5 +32,5 @@ class GameStage : public platform::DisplayObjectContainer {
   private:
     FieldPanelMobile* _fieldPanel = nullptr;
     LeftPanel* _leftPanel = nullptr;
-    platform::DisplayObjectContainer* _boostersPanel = nullptr;
+    BoostersPanel* _boostersPanel = nullptr;
 };

@@ -138,8 +138,9 @@ TEST(TurnController, AnAcceptedSwapTakesAMoveOnlyFromAMovesLevelWithMovesLeft) {
     }
 }
 
-// A request waits for its transition; what comes meanwhile must not take its place. A request
-// that comes while only the return to waiting is pending does replace it.
+// A request waits for its transition; what comes meanwhile must not take its place, nor may a
+// booster cut into a running turn. A request that comes while only the return to waiting is pending
+// does replace it.
 TEST(TurnController, ARequestIsIgnoredWhileASwapOrBoosterIsPending) {
     struct Step {
         int atMs;
@@ -162,6 +163,12 @@ TEST(TurnController, ARequestIsIgnoredWhileASwapOrBoosterIsPending) {
         {"a swap during a pending booster",
          {{0, false, 5, 1}, {100, true, 6, 7}},
          {"200 active off", "200 active off", "200 state 4"}},
+        // Between two steps of a running turn a booster would replace the turn's next transition.
+        {"a booster while a turn runs",
+         {{0, true, 6, 7}, {600, false, 5, 1}},
+         {"50 pause", "50 sound Switch1", "50 active off", "50 hint off", "50 state 12", "250 state 4",
+          "350 fullDown 1", "350 state 3", "570 state 5", "870 resume", "870 checkEndGame", "870 state 4",
+          "970 active on", "970 state 11"}},
         {"a swap while the return to waiting is pending",
          {{0, true, 0, 1}, {60, true, 6, 7}},
          {"50 sound SwitchNegative1", "50 state 12", "110 pause", "110 sound Switch1", "110 active off",
@@ -178,7 +185,7 @@ TEST(TurnController, ARequestIsIgnoredWhileASwapOrBoosterIsPending) {
             else
                 t.view.requestBooster(s.cell1, s.cell2);
         }
-        t.run(300 - now);
+        t.run(1100 - now);
         Lines got = t.turnLines();
         EXPECT_THAT(Lines(got.begin(), got.begin() + std::min(got.size(), c.expected.size())),
                     ElementsAreArray(c.expected))

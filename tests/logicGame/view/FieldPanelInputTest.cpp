@@ -350,7 +350,7 @@ TEST_F(FieldPanelInputTest, TheOldMansBoosterNeedsNoCellAndNoCursor) {
     view->useBooster();
     EXPECT_EQ(takeEvents(), Events{"booster 2 on -1"});
     EXPECT_EQ(view->currentBooster(), -1);
-    EXPECT_TRUE(view->active());
+    EXPECT_FALSE(view->active()) << "the input waits for the controller";
 }
 
 TEST_F(FieldPanelInputTest, WithoutAnAimedBoosterOrItsCellNothingIsSent) {
@@ -396,7 +396,7 @@ TEST_F(FieldPanelBoosterFlightTest, TheBoosterActsOnceTheCursorHasLandedOnTheCel
     d().stepMs(320);
     EXPECT_EQ(takeEvents(), Events{"booster 1 on 7"});
     EXPECT_FALSE(BoosterCursor::instance());
-    EXPECT_TRUE(view->active());
+    EXPECT_FALSE(view->active()) << "the input waits for the controller";
     EXPECT_EQ(view->currentCellsClick(), -1);
     EXPECT_EQ(view->currentBooster(), -1);
 }
