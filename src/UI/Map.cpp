@@ -17,6 +17,7 @@
 #include "UI/mapElements/MapLevel.h"
 #include "UI/mapElements/MapLevelUserView.h"
 #include "UI/mapElements/MarkerPlace.h"
+#include "UI/panels/MapsPreviewPanel.h"
 #include "managers/Atlases.h"
 #include "managers/Episodes.h"
 #include "managers/Friends.h"
@@ -69,6 +70,7 @@ std::string Map::picturePath(int episode) {
 void Map::loadMap(int episode, std::function<void()> callback, bool overrideLevels) {
     AppLog::tr("[Map] load map!!!");
     _currentEpisode = episode;
+    if (MapsPreviewPanel* maps = MapsPreviewPanel::instance()) maps->hide();
     auto load = std::make_shared<PendingLoad>();
     load->episode = episode;
     load->callback = std::move(callback);
@@ -134,6 +136,7 @@ void Map::onLevelsLoaded(const Load& load) {
     const bool reloaded = load->overrideLevels;
     load->overrideLevels = false;
     if (_instance && (load->episode == _currentEpisode || reloaded)) _instance->addMapLevels();
+    if (MapsPreviewPanel* maps = MapsPreviewPanel::instance()) maps->refresh();
     load->done = true;
     runFinishedCallbacks();
 }

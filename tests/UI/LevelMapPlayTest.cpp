@@ -18,6 +18,14 @@
 
 // The map in the whole game: from the menu to the lobby's map, a level card opened from it, the level
 // and back.
+// The lobby's controls stand over the map's edges: put aside, so that a tap reaches the map.
+inline void clearLobbyControls() {
+    Lobby* lobby = Lobby::instance();
+    if (!lobby) return;
+    for (int i = 0; i < lobby->numChildren(); ++i)
+        if (lobby->childAt(i) != lobby->map()) lobby->childAt(i)->setVisible(false);
+}
+
 class LevelMapPlayTest : public GameFixture {
   protected:
     void SetUp() override {
@@ -112,6 +120,7 @@ TEST_F(LevelMapPlayTest, AnUprightScreenScrollsAcrossAndAGreyLevelOpensNothing) 
     EXPECT_FLOAT_EQ(Map::instance()->y(), 0);
     snapshot("level_map_640x960");
 
+    clearLobbyControls();
     const platform::Point on4 = platform::TestDriver::centreOf(button(4));
     driver->drag(on4, {on4.x + 100, on4.y + 100});
     EXPECT_FLOAT_EQ(Map::instance()->x(), 0);

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <string>
 
+#include "UI/Lobby.h"
 #include "UI/Map.h"
 #include "UI/Menu.h"
 #include "UI/elements/PlayNowButton.h"
@@ -33,6 +34,14 @@ bool settledOnMap() {
 }
 
 // The marker, the friends' photos and the door in the whole game with the data pack, offline.
+// The lobby's controls stand over the map's edges: put aside, so that a tap reaches the map.
+inline void clearLobbyControls() {
+    Lobby* lobby = Lobby::instance();
+    if (!lobby) return;
+    for (int i = 0; i < lobby->numChildren(); ++i)
+        if (lobby->childAt(i) != lobby->map()) lobby->childAt(i)->setVisible(false);
+}
+
 class MapMarkerPlayTest : public GameFixture {
   protected:
     void SetUp() override {
@@ -87,6 +96,7 @@ TEST_F(MapMarkerPlayTest, WideTheDoorOfAnEpisodeNotFinishedOnlyGlows) {
     Map::instance()->setMapPosition(Map::instance()->x(), -10000);
     driver->stepFrames(2);
     snapshot(*driver, "map_door_960x640");
+    clearLobbyControls();
     driver->tap(door());
     driver->stepFrames(30);
     EXPECT_EQ(WindowHelper::countShownWindows(), 0);

@@ -9,6 +9,7 @@
 #include "UI/elements/WndSimpleTitle.h"
 #include "UI/elements/shopelements/BuyForCoinsMiddleButton.h"
 #include "UI/panels/LanguageChangePanel.h"
+#include "UI/panels/MapsPreviewPanel.h"
 #include "UI/panels/SettingsPanel.h"
 #include "UI/window/ActionWindow.h"
 #include "UI/window/LanguageChangeWindow.h"
@@ -160,7 +161,7 @@ TEST_F(MenuTest, PickingTheOtherFlagSwitchesTextsAndSoundsAtOnce) {
     driver->stepFrames(40);
     EXPECT_EQ(WindowHelper::countShownWindows(), 0);
     EXPECT_TRUE(MediaLoader::getObject("sounds/sounds_ru.bank"));
-    EXPECT_EQ(Lobby::instance()->playButton()->labelField()->text(), "Играть");
+    EXPECT_EQ(Lobby::instance()->mapsPreview()->button()->labelField()->text(), "Карты");
 
     MessageWindow::show("after");
     auto* later = dynamic_cast<MessageWindow*>(WindowHelper::getActiveWindow());
@@ -204,7 +205,7 @@ TEST_F(MenuTest, FromTheMenuInRussianToTheLobbyInRussian) {
     driver->tap(driver->find("playNow"));
     ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenLobby(); }, 240)) << AppLog::text();
     driver->stepFrames(120);
-    EXPECT_EQ(Lobby::instance()->playButton()->labelField()->text(), "Играть");
+    EXPECT_EQ(Lobby::instance()->mapsPreview()->button()->labelField()->text(), "Карты");
     EXPECT_EQ(Lobby::instance()->settings()->langButton()->labelField()->text(), "Рус");
 
     // A menu built later shows the Russian emblem too.

@@ -23,6 +23,8 @@
 #include "UI/elements/friendelements/InviteFriendRenderer.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/loaders/SimpleLoaderView.h"
+#include "UI/panels/LobbyMoneyPanel.h"
+#include "UI/panels/MapsPreviewPanel.h"
 #include "UI/panels/SettingsPanel.h"
 #include "UI/window/ShopWindow.h"
 #include "fakeServerPkg/FakeServer.h"
@@ -132,6 +134,8 @@ class GameFixture : public ::testing::Test {
         Challenges::reset();
         InviteFriendRenderer::reset();
         Map::reset();
+        MapsPreviewPanel::reset();
+        LobbyMoneyPanel::reset();
         Menu::reset();
         SettingsPanel::reset();
         MainGame::reset();

@@ -20,7 +20,7 @@ constexpr float COIN_SIZE = 44;
 
 LobbyMoneyPanel::LobbyMoneyPanel() {
     auto button = std::make_unique<BaseButton>(
-        "", [] { WindowHelper::show<ShopWindow>(); }, Skin{BG_TEXTURE});
+        "", [] { WindowHelper::show<ShopWindow>(); }, Skin{BG_TEXTURE}, "", CLICK_SOUND);
     button->setName("coins_panel");
     _button = addChild(std::move(button));
     const float w = _button->width(), h = _button->height();
@@ -39,16 +39,19 @@ LobbyMoneyPanel::LobbyMoneyPanel() {
     field->setName("coins_count");
     _coins = addChild(std::move(field));
     _coinsListener =
-        User::dispatcher().add(UserEvent::COINS_UPDATE, guard([this](const UserEvent&) { updateCoins(); }));
-    updateCoins();
+        User::dispatcher().add(UserEvent::COINS_UPDATE, guard([this](const UserEvent&) { onCoinsUpdate(); }));
+    onCoinsUpdate();
+    _originWidth = width();
+    _instance = this;
 }
 
-void LobbyMoneyPanel::updateCoins() {
+void LobbyMoneyPanel::onCoinsUpdate() {
     if (_coins) _coins->setText(std::to_string(Match3::user().coins()));
 }
 
 void LobbyMoneyPanel::onDispose() {
     _coinsListener.reset();
+    if (_instance == this) _instance = nullptr;
     _button = nullptr;
     _coins = nullptr;
     DisplayObjectContainer::onDispose();

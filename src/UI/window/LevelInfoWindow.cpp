@@ -4,6 +4,7 @@
 
 #include "AppLog.h"
 #include "Match3.h"
+#include "UI/LevelStart.h"
 #include "UI/MainView.h"
 #include "UI/elements/ImageContainer.h"
 #include "UI/elements/LevelWindowTitle.h"
@@ -14,11 +15,9 @@
 #include "UI/window/ActionWindow.h"
 #include "UI/window/NoLifesWindow.h"
 #include "helpers/WindowHelper.h"
-#include "logicGame/data/storedData/LevelInfoData.h"
 #include "managers/Atlases.h"
 #include "managers/Fonts.h"
 #include "managers/Language.h"
-#include "net/ServerCommands.h"
 #include "netuser/User.h"
 #include "platform/display/Image.h"
 #include "utils/ConvertHelper.h"
@@ -134,33 +133,15 @@ void LevelInfoWindow::addStars(const nlohmann::json& level) {
 void LevelInfoWindow::onPlay() {
     const auto record = levelData();
     if (!record || !_play) return;
-    // The server takes a life on "level/start": a record the level screen would refuse must not
-    // cost one.
-    const LevelInfoData::Loaded loaded = LevelInfoData::load(record, 0);
-    if (!loaded) {
-        AppLog::tr("[LevelInfoWindow] play :: level refused, no start:", loaded.error);
-        return;
-    }
-    // Only a check: no level is played until the level screen builds its own.
-    if (LevelInfoData::instance() == loaded.level) LevelInfoData::resetInstance();
+    if (!LevelStart::playable(record, "[LevelInfoWindow]")) return;
     _play->setTouchable(false);
     InGameLoaderAnimation::show(guard([this, record] {
         // The transition loader already blocks the screen: no loader of the client's own.
-        ServerCommands::call(CMD_LEVEL_START, {{"id", levelId(*record)}},
-                             guard([this, record](const nlohmann::json& answer) {
-                                 const nlohmann::json* user = ConvertHelper::find(answer, "user");
-                                 const nlohmann::json* seed =
-                                     user ? ConvertHelper::find(*user, "is_random_seed_second") : nullptr;
-                                 if (MainView* view = MainView::instance())
-                                     view->startUserLevel(record, ConvertHelper::getAsInt(seed));
-                                 onClose();
-                             }),
-                             guard([this] {
-                                 AppLog::tr("[LevelInfoWindow] level/start :: failed");
-                                 InGameLoaderAnimation::hide();
-                                 if (_play) _play->setTouchable(true);
-                             }),
-                             false);
+        LevelStart::send(record, guard([this] { onClose(); }), guard([this] {
+                             AppLog::tr("[LevelInfoWindow] level/start :: failed");
+                             InGameLoaderAnimation::hide();
+                             if (_play) _play->setTouchable(true);
+                         }));
     }));
 }
 

@@ -2,10 +2,12 @@
 #include <filesystem>
 
 #include "UI/Lobby.h"
+#include "UI/Map.h"
 #include "UI/elements/ImageContainer.h"
 #include "UI/elements/LevelWindowTitle.h"
 #include "UI/elements/PlayNowButton.h"
 #include "UI/elements/ProportionTextField.h"
+#include "UI/mapElements/MapLevel.h"
 #include "UI/panels/TasksPanel.h"
 #include "UI/window/LevelInfoWindow.h"
 #include "UI/window/NoLifesWindow.h"
@@ -136,7 +138,7 @@ TEST_F(LevelInfoWindowTest, TheCardShowsStarsChestAndBestScoreOfTheRecord) {
 TEST_F(LevelInfoWindowTest, StartTakesOneLifeAndBuildsTheLevelOnce) {
     ASSERT_NO_FATAL_FAILURE(toLobby());
     const int lives = Match3::user().lifes();
-    driver->tap(Lobby::instance()->playButton());
+    LevelInfoWindow::show(packLevel(Match3::user().level()));
     ASSERT_TRUE(stepUntil([] { return card() != nullptr; }, 60));
     driver->stepFrames(40);
     EXPECT_TRUE(std::ranges::any_of(

@@ -578,8 +578,8 @@ TEST_F(ShopTest, ACatalogueWithoutLivesLeavesTheNoLivesWindowWithoutABuyButton) 
     EXPECT_TRUE(logHas("[NoLifesWindow] the store sells no lives"));
 }
 
-// The whole way from no life to a level: the card gives way to the no-lives window, the refill is
-// bought for coins and closes it, and the card then starts the level.
+// The whole way from no life to a level: Play Now gives way to the no-lives window, the refill is
+// bought for coins and closes it, and Play Now then starts the level.
 TEST_F(ShopTest, WithoutLivesPlayLeadsThroughARefillToTheLevel) {
     ASSERT_NO_FATAL_FAILURE(bootWith({{"coins", 30}, {"lives", {{"count", 0}, {"timer", 900}}}}));
     ASSERT_EQ(Match3::user().lifes(), 0);
@@ -594,9 +594,6 @@ TEST_F(ShopTest, WithoutLivesPlayLeadsThroughARefillToTheLevel) {
     EXPECT_EQ(Match3::user().coins(), 5);
 
     driver->tap(Lobby::instance()->playButton());
-    auto* card = awaitWindow<LevelInfoWindow>();
-    ASSERT_TRUE(card);
-    driver->tap(card->playButton());
     ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenGame() && MainGame::instance(); }, 600))
         << AppLog::text();
     EXPECT_EQ(Match3::user().lifes(), 4);

@@ -32,6 +32,7 @@ const ArtRegistry& artRegistry() {
         addShopArt(r);
         addFriendPickerArt(r);
         addMapDecorationArt(r);
+        addLobbyArt(r);
         return r;
     }();
     return registry;

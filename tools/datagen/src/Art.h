@@ -45,6 +45,7 @@ void addTaskPanelArt(ArtRegistry& r);
 void addShopArt(ArtRegistry& r);
 void addFriendPickerArt(ArtRegistry& r);
 void addMapDecorationArt(ArtRegistry& r);
+void addLobbyArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 

@@ -1,0 +1,7 @@
+#include "UI/window/ChallengesWindow.h"
+
+#include "managers/Language.h"
+
+std::string ChallengesWindow::titleText() const {
+    return Language::getString("challenges");
+}

@@ -1,0 +1,7 @@
+#include "UI/window/ComicsWindow.h"
+
+#include "managers/Language.h"
+
+std::string ComicsWindow::titleText() const {
+    return Language::getString("comics_title");
+}
