@@ -221,6 +221,11 @@ std::vector<uint8_t> screenPixels(Application& app) {
 // then, once the screen is seen to keep its frame, on the screen itself; either way every pixel is
 // the one a whole frame would have.
 TEST(Application, AFrameDrawnInPartIsTheWholeFrame) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver unloads itself at exit with allocations the leak checker can no longer name, so
+    // they cannot be told apart from ours; the software renderer's frames are checked everywhere.
+    GTEST_SKIP() << "the GL driver's own allocations outlive it under the leak checker";
+#endif
     TestDriver driver({.width = 96, .height = 64, .renderer = RendererKind::OpenGL});
     Application& app = driver.app();
     if (!app.hasScreen() || app.screen()->software()) GTEST_SKIP() << "no OpenGL renderer here";
