@@ -384,5 +384,7 @@ void GameData::applyPairRules(int i1, int j1, int i2, int j2) {
 
 void GameData::callLater(double seconds, std::function<void()> fn) {
     std::erase_if(_calls, [](const platform::CallHandle& h) { return !h.pending(); });
-    _calls.push_back(platform::Clocks::global().delayedCall(seconds, _life.guard(std::move(fn))));
+    // No guard: destroy() cancels every pending call, and a guard's token would not fit the
+    // call's inline storage, costing an allocation a turn.
+    _calls.push_back(platform::Clocks::global().delayedCall(seconds, std::move(fn)));
 }

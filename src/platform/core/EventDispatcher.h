@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,13 +16,28 @@ namespace platform {
 // Unsubscribes on destruction. Move-only; an empty subscription does nothing.
 class Subscription {
   public:
+    using Remover = void (*)(void* owner, int64_t key, uint64_t id);
+
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : _cancel(std::move(cancel)) {}
-    Subscription(Subscription&& o) noexcept : _cancel(std::exchange(o._cancel, nullptr)) {}
+    // Cancels by calling remove(owner, key, id) while the owner lives. A cancel made this way needs
+    // no allocation, where a std::function holding the same would: a board makes one per piece.
+    Subscription(std::weak_ptr<void> owner, Remover remove, int64_t key, uint64_t id)
+        : _owner(std::move(owner)), _remove(remove), _key(key), _id(id) {}
+    Subscription(Subscription&& o) noexcept
+        : _cancel(std::exchange(o._cancel, nullptr)),
+          _owner(std::move(o._owner)),
+          _remove(std::exchange(o._remove, nullptr)),
+          _key(o._key),
+          _id(o._id) {}
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
             reset();
             _cancel = std::exchange(o._cancel, nullptr);
+            _owner = std::move(o._owner);
+            _remove = std::exchange(o._remove, nullptr);
+            _key = o._key;
+            _id = o._id;
         }
         return *this;
     }
@@ -30,11 +46,18 @@ class Subscription {
     ~Subscription() { reset(); }
     void reset() {
         if (auto c = std::exchange(_cancel, nullptr)) c();
+        if (Remover r = std::exchange(_remove, nullptr)) {
+            if (auto owner = std::exchange(_owner, {}).lock()) r(owner.get(), _key, _id);
+        }
     }
-    explicit operator bool() const { return static_cast<bool>(_cancel); }
+    explicit operator bool() const { return _cancel || _remove; }
 
   private:
     std::function<void()> _cancel;
+    std::weak_ptr<void> _owner;
+    Remover _remove = nullptr;
+    int64_t _key = 0;
+    uint64_t _id = 0;
 };
 
 // A synchronous dispatcher: listeners of a key are called in the order they were added, before
@@ -53,9 +76,14 @@ class EventDispatcher {
     [[nodiscard]] Subscription add(const Key& key, Listener fn) {
         const uint64_t id = _state->nextId++;
         _state->byKey[key].push_back(Entry{id, std::move(fn), true});
-        return Subscription([w = std::weak_ptr<State>(_state), key, id] {
-            if (auto s = w.lock()) s->remove(key, id);
-        });
+        if constexpr (std::is_integral_v<Key> || std::is_enum_v<Key>) {
+            return Subscription(std::weak_ptr<void>(_state), &State::removeThunk, static_cast<int64_t>(key),
+                                id);
+        } else {
+            return Subscription([w = std::weak_ptr<State>(_state), key, id] {
+                if (auto s = w.lock()) s->remove(key, id);
+            });
+        }
     }
 
     void dispatch(const Key& key, const Event& e) {
@@ -65,9 +93,9 @@ class EventDispatcher {
         Depth depth(*state);
         auto& list = it->second;
         const size_t n = list.size();  // listeners added from here on wait for the next dispatch
-        // Entries sit in a deque, which keeps them in place while listeners are added, and a removed
-        // entry keeps its function until the outermost dispatch ends, so a running listener is never
-        // destroyed under itself.
+        // Entries stay in place while listeners are added (List), and a removed entry keeps its
+        // function until the outermost dispatch ends, so a running listener is never destroyed under
+        // itself.
         for (size_t i = 0; i < n && i < list.size(); ++i) {
             if (list[i].live) UncaughtErrors::run([&] { list[i].fn(e); });
         }
@@ -76,21 +104,22 @@ class EventDispatcher {
     bool hasListeners(const Key& key) const {
         auto it = _state->byKey.find(key);
         if (it == _state->byKey.end()) return false;
-        for (const auto& e : it->second)
-            if (e.live) return true;
+        const List& list = it->second;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].live) return true;
         return false;
     }
 
     size_t listenerCount() const {
         size_t n = 0;
         for (const auto& [k, list] : _state->byKey)
-            for (const auto& e : list) n += e.live ? 1 : 0;
+            for (size_t i = 0; i < list.size(); ++i) n += list[i].live ? 1 : 0;
         return n;
     }
 
     void clear() {
         for (auto& [k, list] : _state->byKey)
-            for (auto& e : list) e.live = false;
+            for (size_t i = 0; i < list.size(); ++i) list[i].live = false;
         if (_state->depth == 0)
             _state->byKey.clear();
         else
@@ -99,12 +128,49 @@ class EventDispatcher {
 
   private:
     struct Entry {
-        uint64_t id;
+        uint64_t id = 0;
         Listener fn;
-        bool live = true;
+        bool live = false;
+    };
+    // The listeners of one key, in order. Most keys have one (a piece's view), so the first sits
+    // inline and only later ones go to a deque made on demand: a key costs no allocation of its own
+    // beyond its map node. Entries stay in place while listeners are added.
+    class List {
+      public:
+        size_t size() const { return _size; }
+        bool empty() const { return _size == 0; }
+        Entry& operator[](size_t i) { return i == 0 ? _first : (*_more)[i - 1]; }
+        const Entry& operator[](size_t i) const { return i == 0 ? _first : (*_more)[i - 1]; }
+        void push_back(Entry e) {
+            if (_size == 0) {
+                _first = std::move(e);
+            } else {
+                if (!_more) _more = std::make_unique<std::deque<Entry>>();
+                _more->push_back(std::move(e));
+            }
+            ++_size;
+        }
+        // Drops the entries no longer live, keeping the order of the rest.
+        void compact() {
+            if (_more) std::erase_if(*_more, [](const Entry& e) { return !e.live; });
+            if (_size > 0 && !_first.live) {
+                if (_more && !_more->empty()) {
+                    _first = std::move(_more->front());
+                    _more->pop_front();
+                } else {
+                    _first = Entry{};
+                }
+            }
+            _size = (_first.live ? 1 : 0) + (_more ? _more->size() : 0);
+        }
+
+      private:
+        Entry _first;
+        std::unique_ptr<std::deque<Entry>> _more;
+        size_t _size = 0;
     };
     struct State {
-        std::unordered_map<Key, std::deque<Entry>> byKey;
+        std::unordered_map<Key, List> byKey;
         uint64_t nextId = 1;
         int depth = 0;
 
@@ -115,8 +181,9 @@ class EventDispatcher {
         void remove(const Key& key, uint64_t id) {
             auto it = byKey.find(key);
             if (it == byKey.end()) return;
-            for (auto& e : it->second)
-                if (e.id == id) e.live = false;
+            List& list = it->second;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].id == id) list[i].live = false;
             if (depth == 0)
                 compactList(it);
             else
@@ -135,9 +202,12 @@ class EventDispatcher {
             clearAll = false;
             dirtyKeys.clear();
         }
-        void compactList(typename std::unordered_map<Key, std::deque<Entry>>::iterator it) {
-            std::erase_if(it->second, [](const Entry& e) { return !e.live; });
+        void compactList(typename std::unordered_map<Key, List>::iterator it) {
+            it->second.compact();
             if (it->second.empty()) byKey.erase(it);
+        }
+        static void removeThunk(void* state, int64_t key, uint64_t id) {
+            static_cast<State*>(state)->remove(static_cast<Key>(key), id);
         }
     };
     // Also when an error without a handler leaves the dispatch.
