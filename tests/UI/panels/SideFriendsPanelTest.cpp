@@ -2,11 +2,13 @@
 
 #include "UI/elements/PlayNowButton.h"
 #include "UI/elements/ProportionTextField.h"
+#include "UI/elements/UserViewWithBoldFrame.h"
 #include "UI/elements/friendelements/RightSideFriendRenderer.h"
 #include "UI/panels/RightSideFriendPanel.h"
 #include "UI/panels/SideFriendsPanel.h"
 #include "UI/window/LevelInfoWindow.h"
 #include "netuser/Friend.h"
+#include "platform/display/Image.h"
 #include "platform/text/TextField.h"
 #include "support/GameFixture.h"
 
@@ -86,6 +88,25 @@ class SideFriendsPanelTest : public GameFixture {
         for (SideFriendRenderer* r : rows(panel))
             if (r->user() && r->user()->userId() == id) return r;
         return nullptr;
+    }
+    // The body covers the panel's inner edge: every row's photo must stand clear of the body's
+    // background (the first picture in the body, behind which only the panel stands), seen whole.
+    static void expectPhotosClearOfTheBody(const BaseWindowWithFriends& window) {
+        ASSERT_TRUE(window.res() && window.friendsPanel());
+        const platform::Image* background = nullptr;
+        for (int i = 0; i < window.res()->numChildren() && !background; ++i)
+            background = dynamic_cast<const platform::Image*>(window.res()->childAt(i));
+        ASSERT_TRUE(background);
+        const platform::Rect body = background->bounds(nullptr);
+        const auto all = rows(*window.friendsPanel());
+        ASSERT_FALSE(all.empty());
+        for (SideFriendRenderer* row : all) {
+            const platform::Rect photo = row->photo()->bounds(nullptr);
+            const platform::Rect under = photo.intersection(body);
+            EXPECT_TRUE(under.width < 1 || under.height < 1)
+                << (row->user() ? row->user()->userId() : "?") << ": " << under.width << "x" << under.height
+                << " of the photo behind the body";
+        }
     }
     void snapshot(const std::string& name) {
         const std::string dir = std::string(MATCH3_BINARY_DIR) + "/snapshots";
@@ -202,6 +223,7 @@ void SideFriendsPanelTest::slidesOutAndRotates(int width, int height, bool lands
     EXPECT_FLOAT_EQ(panel->x(), shownAt.x);
     EXPECT_FLOAT_EQ(panel->y(), shownAt.y);
     snapshot(std::string("level_card_friends_") + std::to_string(width) + "x" + std::to_string(height));
+    expectPhotosClearOfTheBody(*card);
 
     driver->rotate();
     driver->stepFrames(2);
@@ -210,6 +232,7 @@ void SideFriendsPanelTest::slidesOutAndRotates(int width, int height, bool lands
     EXPECT_FLOAT_EQ(panel->x(), card->shownPlace().x);
     EXPECT_FLOAT_EQ(panel->y(), card->shownPlace().y);
     EXPECT_EQ(panel->list()->collection()->items().size(), 4u);
+    expectPhotosClearOfTheBody(*card);
 }
 
 TEST_F(SideFriendsPanelTest, WideThePanelSlidesOutToTheRight) {
