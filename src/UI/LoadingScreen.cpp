@@ -77,16 +77,10 @@ void LoadingScreen::onAddedToStage() {
 }
 
 void LoadingScreen::showBackGround() {
-    const std::pair<const char*, std::string> pictures[] = {
-        {MainView::PRELOADER_BG_LANDSCAPE, embeddedPath(MainView::PRELOADER_BG_LANDSCAPE)},
-        {MainView::PRELOADER_BG_PORTRAIT, embeddedPath(MainView::PRELOADER_BG_PORTRAIT)},
-        {MainView::PRELOADER_EMBLEM, emblemFile()},
-    };
-    for (const auto& [name, file] : pictures) {
-        platform::Texture texture = loadEmbedded(file);
-        if (!texture) continue;
-        if (std::string_view(name) == MainView::PRELOADER_EMBLEM) texture.setRestore(&restoreEmblem);
-        Atlases::addTexture(name, std::move(texture));
+    // The backgrounds are read by makeBackground(), each when its orientation first shows.
+    if (platform::Texture texture = loadEmbedded(emblemFile())) {
+        texture.setRestore(&restoreEmblem);
+        Atlases::addTexture(MainView::PRELOADER_EMBLEM, std::move(texture));
     }
     if (auto emblem = Atlases::getImageFromTexture(MainView::PRELOADER_EMBLEM)) {
         emblem->setPivot(emblem->texture().width() / 2, emblem->texture().height() / 2);
@@ -138,8 +132,15 @@ std::string LoadingScreen::emblemFile() {
 
 std::unique_ptr<platform::Image> LoadingScreen::makeBackground() {
     const int w = Dimansion::width(), h = Dimansion::height();
-    auto bg = Atlases::getImageFromTexture(Dimansion::isLandscape() ? MainView::PRELOADER_BG_LANDSCAPE
-                                                                    : MainView::PRELOADER_BG_PORTRAIT);
+    const char* name =
+        Dimansion::isLandscape() ? MainView::PRELOADER_BG_LANDSCAPE : MainView::PRELOADER_BG_PORTRAIT;
+    // Only the picture of the orientation in use is decoded: a 900 x 1600 picture is a large share of
+    // the time to the first frame, and most runs never turn the device.
+    if (!Atlases::getTexture(name)) {
+        if (platform::Texture texture = loadEmbedded(embeddedPath(name)))
+            Atlases::addTexture(name, std::move(texture));
+    }
+    auto bg = Atlases::getImageFromTexture(name);
     if (!bg) return nullptr;
     const float tw = bg->texture().width(), th = bg->texture().height();
     const float scale = std::max(float(h) / th, float(w) / tw);

@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Stored, SilentSignInTest,
                                            SignInCase{nullptr, nullptr, ""}, SignInCase{"xx", false, ""},
                                            SignInCase{"VK", false, ""}, SignInCase{7, false, ""}));
 
-// Turning the device while loading puts up the other background and moves the emblem, the percentage
-// and the version; the load goes on to the menu.
+// Turning the device while loading reads and puts up the other background and moves the emblem, the
+// percentage and the version; the load goes on to the menu.
 TEST_F(LoadingScreenTest, ARotationDuringLoadingRelaysItOut) {
     start(pack());
     // The pack may load within one frame, so the screen is checked and turned from inside its first
@@ -92,6 +92,8 @@ TEST_F(LoadingScreenTest, ARotationDuringLoadingRelaysItOut) {
             EXPECT_FLOAT_EQ(s->background()->y(), -89);
             EXPECT_FLOAT_EQ(s->emblem()->height(), 512);
             EXPECT_FLOAT_EQ(s->percentText()->y(), 480 + 256);
+            // The wide picture is not read before the device turns: decoding both slowed the start.
+            EXPECT_FALSE(Atlases::getTexture(MainView::PRELOADER_BG_LANDSCAPE));
 
             driver->rotate();
             EXPECT_EQ(s->background()->texture().width(),
