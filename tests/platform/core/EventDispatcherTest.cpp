@@ -98,3 +98,34 @@ TEST(EventDispatcher, RemovalsInAndOutOfDispatchLeaveTheOtherKeysAlone) {
     d.dispatch(0, 0);
     EXPECT_EQ(seen, "03033L");
 }
+
+// A key's first listener is kept apart from the rest: losing it, in or out of a dispatch, must keep
+// the others in order, and a moved subscription still cancels its own listener only.
+TEST(EventDispatcher, LosingTheFirstListenerKeepsTheRestInOrder) {
+    EventDispatcher<int, int> d;
+    std::string seen;
+    std::vector<Subscription> subs;
+    for (char name : std::string("abcd")) subs.push_back(d.add(7, [&seen, name](int) { seen += name; }));
+    subs[0].reset();  // outside a dispatch
+    d.dispatch(7, 0);
+    EXPECT_EQ(seen, "bcd");
+
+    Subscription moved = std::move(subs[1]);
+    EXPECT_FALSE(subs[1]);
+    subs[1].reset();                                       // the emptied one cancels nothing
+    auto dropper = d.add(7, [&](int) { moved.reset(); });  // b, the first now, goes mid-dispatch
+    seen.clear();
+    d.dispatch(7, 0);
+    EXPECT_EQ(seen, "bcd");  // b had run already
+    seen.clear();
+    d.dispatch(7, 0);
+    EXPECT_EQ(seen, "cd");
+    EXPECT_EQ(d.listenerCount(), 3u);
+
+    subs.clear();
+    dropper.reset();
+    EXPECT_FALSE(d.hasListeners(7));
+    auto again = d.add(7, [&](int) { seen += "e"; });  // the key comes back empty-handed
+    d.dispatch(7, 0);
+    EXPECT_EQ(seen, "cde");
+}
