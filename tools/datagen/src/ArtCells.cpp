@@ -20,12 +20,7 @@ void softShadow(cairo_t* cr) {
 void tile(DrawCtx& d) {
     cairo_t* cr = d.cr;
     roundRect(cr, 4, 4, 92, 92, 12);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 4, 0, 96);
-    stop(g, 0, hex(0xF7C96A));
-    stop(g, 1, hex(0xC9801F));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 4, 0, 96, {{0, hex(0xF7C96A)}, {1, hex(0xC9801F)}}, true);
     setRgb(cr, hex(0x7A4408));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -52,13 +47,7 @@ void tile(DrawCtx& d) {
 void ironTile(DrawCtx& d) {
     cairo_t* cr = d.cr;
     roundRect(cr, 4, 4, 92, 92, 8);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 100, 100);
-    stop(g, 0, hex(0xD6DCE4));
-    stop(g, 0.5, hex(0x8D96A3));
-    stop(g, 1, hex(0x58606C));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 0, 100, 100, {{0, hex(0xD6DCE4)}, {0.5, hex(0x8D96A3)}, {1, hex(0x58606C)}}, true);
     setRgb(cr, hex(0x2C3139));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -113,12 +102,7 @@ void portal(DrawCtx& d) {
     cairo_line_to(cr, 80, 60);
     cairo_line_to(cr, 20, 60);
     cairo_close_path(cr);
-    cairo_pattern_t* beam = cairo_pattern_create_linear(0, 14, 0, 60);
-    cairo_pattern_add_color_stop_rgba(beam, 0, 0.75, 0.6, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(beam, 1, 0.75, 0.6, 1, 0);
-    cairo_set_source(cr, beam);
-    cairo_fill(cr);
-    cairo_pattern_destroy(beam);
+    gradientFill(cr, 0, 14, 0, 60, {{0, {0.75, 0.6, 1}, 0.55}, {1, {0.75, 0.6, 1}, 0}});
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, 30 + i * 20, 22);
         cairo_line_to(cr, 24 + i * 20, 30);
@@ -188,12 +172,7 @@ void railAngle(DrawCtx& d) {
 
 void earthBlock(cairo_t* cr, Rgb top, Rgb bottom, int seed) {
     roundRect(cr, 2, 2, 96, 96, 14);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 100);
-    stop(g, 0, top);
-    stop(g, 1, bottom);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 0, 0, 100, {{0, top}, {1, bottom}}, true);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     for (int y = 0; y < 100; y += 3)
@@ -239,12 +218,7 @@ void nugget(cairo_t* cr, double x, double y, double r, Rgb light, Rgb dark, int 
             cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
     }
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(x - r, y - r, x + r, y + r);
-    stop(g, 0, light);
-    stop(g, 1, dark);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, x - r, y - r, x + r, y + r, {{0, light}, {1, dark}}, true);
     setRgb(cr, darker(dark, 0.5));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
@@ -282,14 +256,8 @@ enum class ColumnPart { Top, Middle, Base };
 
 void columnShaft(cairo_t* cr, double y0, double y1) {
     cairo_rectangle(cr, 24, y0, 52, y1 - y0);
-    cairo_pattern_t* g = cairo_pattern_create_linear(24, 0, 76, 0);
-    stop(g, 0, hex(0x9A9488));
-    stop(g, 0.35, hex(0xF4F0E6));
-    stop(g, 0.7, hex(0xD2CCBE));
-    stop(g, 1, hex(0x7C766A));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 24, 0, 76, 0,
+                 {{0, hex(0x9A9488)}, {0.35, hex(0xF4F0E6)}, {0.7, hex(0xD2CCBE)}, {1, hex(0x7C766A)}}, true);
     setRgb(cr, hex(0x4A443A));
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
@@ -304,12 +272,7 @@ void columnShaft(cairo_t* cr, double y0, double y1) {
 
 void columnSlab(cairo_t* cr, double y, double h, double inset) {
     roundRect(cr, inset, y, 100 - 2 * inset, h, 3);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-    stop(g, 0, hex(0xFFFBF0));
-    stop(g, 1, hex(0xA49D8E));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, y, 0, y + h, {{0, hex(0xFFFBF0)}, {1, hex(0xA49D8E)}}, true);
     setRgb(cr, hex(0x4A443A));
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
@@ -382,13 +345,7 @@ void staples(DrawCtx& d) {
         cairo_translate(cr, 50, 50);
         cairo_rotate(cr, k == 0 ? M_PI / 4 : -M_PI / 4);
         roundRect(cr, -56, -8, 112, 16, 5);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, -8, 0, 8);
-        stop(g, 0, hex(0xE3E7EC));
-        stop(g, 0.5, hex(0x8E97A4));
-        stop(g, 1, hex(0x4A515C));
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
+        gradientFill(cr, 0, -8, 0, 8, {{0, hex(0xE3E7EC)}, {0.5, hex(0x8E97A4)}, {1, hex(0x4A515C)}}, true);
         setRgb(cr, hex(0x22262C));
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
@@ -417,13 +374,9 @@ void staples(DrawCtx& d) {
 void ice(DrawCtx& d) {
     cairo_t* cr = d.cr;
     roundRect(cr, 3, 3, 94, 94, 14);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 100, 100);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.85, 0.96, 1, 0.72);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 0.55, 0.82, 1, 0.45);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.4, 0.7, 0.95, 0.65);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 0, 100, 100,
+                 {{0, {0.85, 0.96, 1}, 0.72}, {0.5, {0.55, 0.82, 1}, 0.45}, {1, {0.4, 0.7, 0.95}, 0.65}},
+                 true);
     cairo_set_source_rgba(cr, 0.95, 1, 1, 0.95);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -482,13 +435,8 @@ void oil(DrawCtx& d) {
     cairo_scale(cr, 26, 12);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_pattern_t* sheen = cairo_pattern_create_linear(30, 50, 82, 70);
-    cairo_pattern_add_color_stop_rgba(sheen, 0, 0.3, 0.2, 0.8, 0.35);
-    cairo_pattern_add_color_stop_rgba(sheen, 0.5, 0.2, 0.7, 0.5, 0.3);
-    cairo_pattern_add_color_stop_rgba(sheen, 1, 0.8, 0.5, 0.2, 0.3);
-    cairo_set_source(cr, sheen);
-    cairo_fill(cr);
-    cairo_pattern_destroy(sheen);
+    gradientFill(cr, 30, 50, 82, 70,
+                 {{0, {0.3, 0.2, 0.8}, 0.35}, {0.5, {0.2, 0.7, 0.5}, 0.3}, {1, {0.8, 0.5, 0.2}, 0.3}});
     cairo_save(cr);
     cairo_translate(cr, 34, 26);
     cairo_scale(cr, 12, 6);
@@ -505,12 +453,7 @@ void machine(cairo_t* cr, Rgb accent) {
     roundRect(cr, 5, 7, 90, 88, 12);
     softShadow(cr);
     roundRect(cr, 4, 4, 90, 88, 12);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 4, 0, 92);
-    stop(g, 0, hex(0xA7AFBB));
-    stop(g, 1, hex(0x4B525E));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 4, 0, 92, {{0, hex(0xA7AFBB)}, {1, hex(0x4B525E)}}, true);
     setRgb(cr, hex(0x1E2228));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -619,12 +562,7 @@ void spawnArrow(DrawCtx& d) {
     cairo_line_to(cr, 2, h * 0.42);
     cairo_line_to(cr, w * 0.3, h * 0.42);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    stop(g, 0, lighter(c, 0.4), 0.9);
-    stop(g, 1, c, 0.95);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 0, 0, h, {{0, lighter(c, 0.4), 0.9}, {1, c, 0.95}}, true);
     setRgb(cr, darker(c, 0.55));
     cairo_set_line_width(cr, 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -758,23 +696,12 @@ void boosterHammer(cairo_t* cr) {
     cairo_translate(cr, 42, 44);
     cairo_rotate(cr, -0.6);
     roundRect(cr, -5, -6, 10, 42, 4);
-    cairo_pattern_t* wood = cairo_pattern_create_linear(-5, 0, 5, 0);
-    stop(wood, 0, hex(0x8A4F1F));
-    stop(wood, 0.5, hex(0xD9964E));
-    stop(wood, 1, hex(0x6A3812));
-    cairo_set_source(cr, wood);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(wood);
+    gradientFill(cr, -5, 0, 5, 0, {{0, hex(0x8A4F1F)}, {0.5, hex(0xD9964E)}, {1, hex(0x6A3812)}}, true);
     setRgb(cr, kInk);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
     roundRect(cr, -24, -26, 48, 24, 7);
-    cairo_pattern_t* head = cairo_pattern_create_linear(0, -26, 0, -2);
-    stop(head, 0, hex(0xFF9E5A));
-    stop(head, 1, hex(0xC2451A));
-    cairo_set_source(cr, head);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(head);
+    gradientFill(cr, 0, -26, 0, -2, {{0, hex(0xFF9E5A)}, {1, hex(0xC2451A)}}, true);
     setRgb(cr, kInk);
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -788,12 +715,7 @@ void boosterHammer(cairo_t* cr) {
 
 void boosterDetonator(cairo_t* cr) {
     roundRect(cr, 14, 40, 56, 34, 6);
-    cairo_pattern_t* box = cairo_pattern_create_linear(0, 40, 0, 74);
-    stop(box, 0, hex(0xE8503A));
-    stop(box, 1, hex(0x8C1A10));
-    cairo_set_source(cr, box);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(box);
+    gradientFill(cr, 0, 40, 0, 74, {{0, hex(0xE8503A)}, {1, hex(0x8C1A10)}}, true);
     setRgb(cr, kInk);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
@@ -828,15 +750,13 @@ void boosterWand(cairo_t* cr) {
     cairo_stroke(cr);
     cairo_restore(cr);
     starPath(cr, 54, 30, 20, 9, 5);
-    cairo_pattern_t* g = cairo_pattern_create_linear(34, 10, 74, 50);
-    stop(g, 0, pieceColour(6));
-    stop(g, 0.25, pieceColour(1));
-    stop(g, 0.5, hex(0xFFE44D));
-    stop(g, 0.75, pieceColour(4));
-    stop(g, 1, pieceColour(3));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 34, 10, 74, 50,
+                 {{0, pieceColour(6)},
+                  {0.25, pieceColour(1)},
+                  {0.5, hex(0xFFE44D)},
+                  {0.75, pieceColour(4)},
+                  {1, pieceColour(3)}},
+                 true);
     setRgb(cr, kInk);
     cairo_set_line_width(cr, 2.5);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -882,12 +802,7 @@ void boosterBg(DrawCtx& d) {
 void counterPlate(DrawCtx& d) {
     cairo_t* cr = d.cr;
     roundRect(cr, 1.5, 1.5, d.w - 3, d.h - 3, (d.h - 3) / 2.0);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, d.h);
-    stop(g, 0, hex(0x5A2A14));
-    stop(g, 1, hex(0x2A1008));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 0, 0, d.h, {{0, hex(0x5A2A14)}, {1, hex(0x2A1008)}}, true);
     setRgb(cr, hex(0xF2C44A));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -898,12 +813,9 @@ void plusIcon(DrawCtx& d) {
     const bool over = d.param("over", 0) > 0;
     const double cx = d.w / 2.0, cy = d.h / 2.0, r = std::min(d.w, d.h) / 2.0 - 1.5;
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, d.h);
-    stop(g, 0, over ? hex(0xB6FF7A) : hex(0x8AE65A));
-    stop(g, 1, over ? hex(0x3DA31C) : hex(0x2B8A14));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 0, 0, d.h,
+                 {{0, over ? hex(0xB6FF7A) : hex(0x8AE65A)}, {1, over ? hex(0x3DA31C) : hex(0x2B8A14)}},
+                 true);
     setRgb(cr, hex(0x14460A));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);

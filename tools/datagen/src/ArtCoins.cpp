@@ -25,12 +25,7 @@ void coinSide(cairo_t* cr, double cx, double cy, double rx, double ry, double th
     cairo_scale(cr, rx, ry);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(cx - rx, cy - ry, cx + rx, cy + ry);
-    stop(g, 0, lighter(kGold, 0.45));
-    stop(g, 1, kGold);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, cx - rx, cy - ry, cx + rx, cy + ry, {{0, lighter(kGold, 0.45)}, {1, kGold}}, true);
     setRgb(cr, darker(kRim, 0.2));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);

@@ -203,13 +203,8 @@ void wick(DrawCtx& d) {
     cairo_move_to(cr, 0, -d.h * 0.45);
     cairo_curve_to(cr, d.w * 0.28, -d.h * 0.15, d.w * 0.22, d.h * 0.2, 0, d.h * 0.22);
     cairo_curve_to(cr, -d.w * 0.22, d.h * 0.2, -d.w * 0.28, -d.h * 0.15, 0, -d.h * 0.45);
-    cairo_pattern_t* f = cairo_pattern_create_linear(0, -d.h * 0.45, 0, d.h * 0.22);
-    stop(f, 0, hex(0xFF5A10), 0.9);
-    stop(f, 0.6, hex(0xFFC83A));
-    stop(f, 1, hex(0xFFFFE0));
-    cairo_set_source(cr, f);
-    cairo_fill(cr);
-    cairo_pattern_destroy(f);
+    gradientFill(cr, 0, -d.h * 0.45, 0, d.h * 0.22,
+                 {{0, hex(0xFF5A10), 0.9}, {0.6, hex(0xFFC83A)}, {1, hex(0xFFFFE0)}});
     cairo_restore(cr);
     for (int k = 0; k < 3; ++k) {
         const double a = ph + k * 2.1;

@@ -16,12 +16,7 @@ void friendTile(DrawCtx& d) {
     setRgb(cr, hex(0x7A4A22), 0.35);
     cairo_fill(cr);
     roundRect(cr, 2, 1, w - 4, h - 4, 14);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    stop(g, 0, hex(0xFFF3D6));
-    stop(g, 1, hex(0xF0D7A4));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 0, 0, h, {{0, hex(0xFFF3D6)}, {1, hex(0xF0D7A4)}}, true);
     setRgb(cr, hex(0xB7793A));
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);

@@ -143,12 +143,7 @@ void beehive(DrawCtx& d) {
         const double y = bottom - (bottom - top) * (0.12 + 0.78 * s);
         const double rx = d.w * (0.34 - 0.2 * s * s), ry = (bottom - top) * 0.13;
         ellipsePath(cr, cx, y, rx, ry);
-        cairo_pattern_t* g = cairo_pattern_create_linear(cx - rx, y - ry, cx + rx, y + ry);
-        stop(g, 0, hex(0xFFD866));
-        stop(g, 1, hex(0xC98A1E));
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
+        gradientFill(cr, cx - rx, y - ry, cx + rx, y + ry, {{0, hex(0xFFD866)}, {1, hex(0xC98A1E)}}, true);
         cairo_set_line_width(cr, 1.2);
         setRgb(cr, hex(0x8A5A10));
         cairo_stroke(cr);
@@ -416,12 +411,7 @@ void runeCube(DrawCtx& d) {
     cairo_rotate(cr, M_PI / 2 * smooth(p));
     glow(cr, 0, 0, s * 1.7, rune, 0.15 + 0.25 * hop);
     roundRect(cr, -s, -s, 2 * s, 2 * s, s * 0.18);
-    cairo_pattern_t* g = cairo_pattern_create_linear(-s, -s, s, s);
-    stop(g, 0, hex(0x8A93A6));
-    stop(g, 1, hex(0x3E4452));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, -s, -s, s, s, {{0, hex(0x8A93A6)}, {1, hex(0x3E4452)}}, true);
     cairo_set_line_width(cr, 2);
     setRgb(cr, hex(0x22262E));
     cairo_stroke(cr);

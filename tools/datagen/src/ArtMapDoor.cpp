@@ -26,13 +26,8 @@ void mapDoor(DrawCtx& d) {
         cairo_close_path(cr);
     };
     arch(0);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-    stop(g, 0, darker(stone, 0.25));
-    stop(g, 0.5, lighter(stone, 0.25));
-    stop(g, 1, darker(stone, 0.35));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 0, w, 0,
+                 {{0, darker(stone, 0.25)}, {0.5, lighter(stone, 0.25)}, {1, darker(stone, 0.35)}}, true);
     setRgb(cr, darker(stone, 0.55));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -52,12 +47,7 @@ void mapDoor(DrawCtx& d) {
     arch(frame);
     cairo_save(cr);
     cairo_clip_preserve(cr);
-    g = cairo_pattern_create_linear(0, 0, 0, h);
-    stop(g, 0, hex(0x9A5A24));
-    stop(g, 1, hex(0x5E3210));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 0, 0, h, {{0, hex(0x9A5A24)}, {1, hex(0x5E3210)}});
     setRgb(cr, hex(0x3E200A), 0.7);
     cairo_set_line_width(cr, 1.5);
     for (int i = 1; i < 4; ++i) {

@@ -13,13 +13,7 @@ void disc(cairo_t* cr, double cx, double cy, double r, double drop, Rgb shadow, 
     setRgb(cr, shadow);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-    stop(g, 0, top);
-    stop(g, 0.55, mix(top, bottom, 0.5));
-    stop(g, 1, bottom);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, cy - r, 0, cy + r, {{0, top}, {0.55, mix(top, bottom, 0.5)}, {1, bottom}}, true);
 }
 
 // A gold coin with a rim and a raised star, seen face on.
@@ -30,13 +24,7 @@ void coin(DrawCtx& d) {
     setRgb(cr, hex(0x8A5A0A));
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r * 0.97, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-    stop(g, 0, hex(0xFFF1A0));
-    stop(g, 0.5, hex(0xF5C232));
-    stop(g, 1, hex(0xC98A12));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, cy - r, 0, cy + r, {{0, hex(0xFFF1A0)}, {0.5, hex(0xF5C232)}, {1, hex(0xC98A12)}});
     cairo_arc(cr, cx, cy, r * 0.74, 0, 2 * M_PI);
     setRgb(cr, hex(0xB87A10));
     cairo_set_line_width(cr, std::max(1.0, r * 0.08));
@@ -111,13 +99,7 @@ void plate(DrawCtx& d) {
     setRgb(cr, hex(0x5A3212));
     cairo_fill(cr);
     roundRect(cr, 2, 2, w - 4, h - 7, r);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 2, 0, h - 5);
-    stop(g, 0, hex(0xE9B46A));
-    stop(g, 0.5, hex(0xC98A44));
-    stop(g, 1, hex(0x9A6228));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 2, 0, h - 5, {{0, hex(0xE9B46A)}, {0.5, hex(0xC98A44)}, {1, hex(0x9A6228)}}, true);
     setRgb(cr, hex(0x5A3212));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);

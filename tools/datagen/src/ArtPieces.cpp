@@ -39,12 +39,8 @@ void plain(DrawCtx& d) {
     glossyFill(cr, base, cx, cy, r, r * 0.09);
     // An inner facet, as on a cut stone.
     shapePath(cr, pieceShape(c), cx, cy + r * 0.05, r * 0.55);
-    cairo_pattern_t* facet = cairo_pattern_create_linear(0, cy - r * 0.5, 0, cy + r * 0.6);
-    stop(facet, 0, lighter(base, 0.5), 0.55);
-    stop(facet, 1, darker(base, 0.1), 0.15);
-    cairo_set_source(cr, facet);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(facet);
+    gradientFill(cr, 0, cy - r * 0.5, 0, cy + r * 0.6,
+                 {{0, lighter(base, 0.5), 0.55}, {1, darker(base, 0.1), 0.15}}, true);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
@@ -72,14 +68,9 @@ void strip(DrawCtx& d) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.28);
     cairo_fill(cr);
     roundRect(cr, cx - bw / 2, cy - bh / 2, bw, bh, bw / 2);
-    cairo_pattern_t* body = cairo_pattern_create_linear(cx - bw / 2, 0, cx + bw / 2, 0);
-    stop(body, 0, darker(base, 0.35));
-    stop(body, 0.35, lighter(base, 0.45));
-    stop(body, 0.6, base);
-    stop(body, 1, darker(base, 0.5));
-    cairo_set_source(cr, body);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
+    gradientFill(cr, cx - bw / 2, 0, cx + bw / 2, 0,
+                 {{0, darker(base, 0.35)}, {0.35, lighter(base, 0.45)}, {0.6, base}, {1, darker(base, 0.5)}},
+                 true);
     setRgb(cr, darker(base, 0.65));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -118,12 +109,7 @@ void bomb(DrawCtx& d) {
     cairo_translate(cr, cx - r * 0.98, cy + r * 0.16);
     cairo_rotate(cr, 0.2);
     roundRect(cr, -9, -7, 14, 14, 3);
-    cairo_pattern_t* metal = cairo_pattern_create_linear(0, -7, 0, 7);
-    stop(metal, 0, hex(0xD9DEE6));
-    stop(metal, 1, hex(0x5B6270));
-    cairo_set_source(cr, metal);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(metal);
+    gradientFill(cr, 0, -7, 0, 7, {{0, hex(0xD9DEE6)}, {1, hex(0x5B6270)}}, true);
     setRgb(cr, kInk);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -158,13 +144,7 @@ void rockets(DrawCtx& d) {
         cairo_line_to(cr, -4, 6);
         cairo_curve_to(cr, -5, -2, -5, -8, 0, -13);
         cairo_close_path(cr);
-        cairo_pattern_t* body = cairo_pattern_create_linear(-5, 0, 5, 0);
-        stop(body, 0, hex(0xB9BFC9));
-        stop(body, 0.4, hex(0xFFFFFF));
-        stop(body, 1, hex(0x7A8290));
-        cairo_set_source(cr, body);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(body);
+        gradientFill(cr, -5, 0, 5, 0, {{0, hex(0xB9BFC9)}, {0.4, hex(0xFFFFFF)}, {1, hex(0x7A8290)}}, true);
         setRgb(cr, kInk);
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
@@ -220,12 +200,8 @@ void prism(DrawCtx& d) {
         cairo_line_to(cr, x4, y4);
         cairo_close_path(cr);
         const Rgb col = pieceColour(order[i]);
-        cairo_pattern_t* g = cairo_pattern_create_linear(x1, y1, (x3 + x4) / 2, (y3 + y4) / 2);
-        stop(g, 0, darker(col, 0.15));
-        stop(g, 1, lighter(col, 0.55));
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        gradientFill(cr, x1, y1, (x3 + x4) / 2, (y3 + y4) / 2,
+                     {{0, darker(col, 0.15)}, {1, lighter(col, 0.55)}});
     }
     // The table of the stone: a bright white hexagon.
     for (int i = 0; i < 6; ++i) {
@@ -269,13 +245,7 @@ void prism(DrawCtx& d) {
 }
 
 void woodGradient(cairo_t* cr, double y0, double y1, Rgb base) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    stop(g, 0, lighter(base, 0.2));
-    stop(g, 0.5, base);
-    stop(g, 1, darker(base, 0.35));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, y0, 0, y1, {{0, lighter(base, 0.2)}, {0.5, base}, {1, darker(base, 0.35)}}, true);
 }
 
 void chest(DrawCtx& d) {
@@ -341,14 +311,8 @@ void barrel(DrawCtx& d) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
     cairo_fill(cr);
     body(0, 0);
-    cairo_pattern_t* wood = cairo_pattern_create_linear(cx - half - bulge, 0, cx + half + bulge, 0);
-    stop(wood, 0, hex(0x5E3415));
-    stop(wood, 0.35, hex(0xC0803F));
-    stop(wood, 0.7, hex(0x9A5E2A));
-    stop(wood, 1, hex(0x4E2A10));
-    cairo_set_source(cr, wood);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(wood);
+    gradientFill(cr, cx - half - bulge, 0, cx + half + bulge, 0,
+                 {{0, hex(0x5E3415)}, {0.35, hex(0xC0803F)}, {0.7, hex(0x9A5E2A)}, {1, hex(0x4E2A10)}}, true);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     cairo_set_source_rgba(cr, 0.2, 0.1, 0.03, 0.45);
@@ -362,12 +326,7 @@ void barrel(DrawCtx& d) {
     // Painted hoops in the barrel's colour.
     for (double y : {0.3, 0.75}) {
         cairo_rectangle(cr, 0, h * y - 5, w, 10);
-        cairo_pattern_t* hoop = cairo_pattern_create_linear(0, h * y - 5, 0, h * y + 5);
-        stop(hoop, 0, lighter(base, 0.4));
-        stop(hoop, 1, darker(base, 0.35));
-        cairo_set_source(cr, hoop);
-        cairo_fill(cr);
-        cairo_pattern_destroy(hoop);
+        gradientFill(cr, 0, h * y - 5, 0, h * y + 5, {{0, lighter(base, 0.4)}, {1, darker(base, 0.35)}});
     }
     cairo_restore(cr);
     setRgb(cr, kInk);
@@ -434,13 +393,7 @@ void roughStone(DrawCtx& d) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
     cairo_fill(cr);
     crust(0, 0);
-    cairo_pattern_t* rock = cairo_pattern_create_linear(0, 0, w, h);
-    stop(rock, 0, hex(0xB9AFA2));
-    stop(rock, 0.5, hex(0x8A8074));
-    stop(rock, 1, hex(0x5C544B));
-    cairo_set_source(cr, rock);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(rock);
+    gradientFill(cr, 0, 0, w, h, {{0, hex(0xB9AFA2)}, {0.5, hex(0x8A8074)}, {1, hex(0x5C544B)}}, true);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     for (int y = 0; y < d.h; y += 3)
@@ -479,12 +432,7 @@ void plasticBox(DrawCtx& d) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
     cairo_fill(cr);
     roundRect(cr, m, m, w - 2 * m, h - 2 * m, 10);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, m, 0, h - m);
-    stop(g, 0, lighter(base, 0.55), 0.9);
-    stop(g, 1, darker(base, 0.25), 0.9);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, m, 0, h - m, {{0, lighter(base, 0.55), 0.9}, {1, darker(base, 0.25), 0.9}}, true);
     setRgb(cr, darker(base, 0.6));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -524,13 +472,8 @@ void cartFromAbove(cairo_t* cr, double cx, double cy, double len, double wid) {
             cairo_fill(cr);
         }
     roundRect(cr, cx - wid / 2, cy - len / 2, wid, len, 8);
-    cairo_pattern_t* steel = cairo_pattern_create_linear(cx - wid / 2, 0, cx + wid / 2, 0);
-    stop(steel, 0, hex(0x59606C));
-    stop(steel, 0.4, hex(0xB8BFCA));
-    stop(steel, 1, hex(0x474D57));
-    cairo_set_source(cr, steel);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(steel);
+    gradientFill(cr, cx - wid / 2, 0, cx + wid / 2, 0,
+                 {{0, hex(0x59606C)}, {0.4, hex(0xB8BFCA)}, {1, hex(0x474D57)}}, true);
     setRgb(cr, kInk);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -586,12 +529,7 @@ void sandstone(DrawCtx& d) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
     cairo_fill(cr);
     block(0, 0);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    stop(g, 0, hex(0xF3D79A));
-    stop(g, 1, hex(0xB9853F));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 0, 0, h, {{0, hex(0xF3D79A)}, {1, hex(0xB9853F)}}, true);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     // Strata of the stone.
@@ -656,12 +594,7 @@ void smallStar(DrawCtx& d) {
     const double cx = d.w / 2.0, cy = d.h / 2.0 + 1,
                  r = (std::min(d.w, d.h) / 2.0 - 1.5) * d.param("fill", 1);
     starPath(cr, cx, cy, r, r * 0.5, 5);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-    stop(g, 0, hex(0xFFF38A));
-    stop(g, 1, hex(0xF5A300));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, cy - r, 0, cy + r, {{0, hex(0xFFF38A)}, {1, hex(0xF5A300)}}, true);
     setRgb(cr, hex(0x9A4A00));
     cairo_set_line_width(cr, 1.6);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

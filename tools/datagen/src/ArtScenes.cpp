@@ -120,12 +120,7 @@ void bannerText(cairo_t* cr, const std::string& file, const std::string& text, d
     cairo_set_source_rgba(cr, 0.2, 0.08, 0.02, 1);
     cairo_set_line_width(cr, size * 0.14);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, baseline - size * 0.75, 0, baseline);
-    stop(g, 0, top);
-    stop(g, 1, bottom);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, baseline - size * 0.75, 0, baseline, {{0, top}, {1, bottom}});
 }
 
 void preloaderBg(DrawCtx& d) {
@@ -182,12 +177,7 @@ void emblem(DrawCtx& d) {
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     roundRect(cr, w * 0.04, h * 0.7, w * 0.92, h * 0.2, h * 0.06);
-    cairo_pattern_t* band = cairo_pattern_create_linear(0, h * 0.7, 0, h * 0.9);
-    stop(band, 0, hex(0xE8503A));
-    stop(band, 1, hex(0x8C1A10));
-    cairo_set_source(cr, band);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(band);
+    gradientFill(cr, 0, h * 0.7, 0, h * 0.9, {{0, hex(0xE8503A)}, {1, hex(0x8C1A10)}}, true);
     setRgb(cr, hex(0x3A0A04));
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);

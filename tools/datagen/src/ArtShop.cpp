@@ -15,12 +15,7 @@ void plate(cairo_t* cr, double w, double h, double r, Rgb top, Rgb bottom, Rgb r
     setRgb(cr, hex(0x000000), shadowAlpha);
     cairo_fill(cr);
     roundRect(cr, 2, 2, w - 4, h - 6, r);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 2, 0, h - 4);
-    stop(g, 0, top);
-    stop(g, 1, bottom);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, 2, 0, h - 4, {{0, top}, {1, bottom}}, true);
     setRgb(cr, rim);
     cairo_set_line_width(cr, rimWidth);
     cairo_stroke(cr);
@@ -58,12 +53,7 @@ void emptyHeart(DrawCtx& d) {
     setRgb(cr, hex(0x000000), 0.25);
     cairo_fill(cr);
     heart(0);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, top + hh);
-    stop(g, 0, hex(0xF3D2D2));
-    stop(g, 1, hex(0xC9A0A0));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    gradientFill(cr, 0, top, 0, top + hh, {{0, hex(0xF3D2D2)}, {1, hex(0xC9A0A0)}}, true);
     setRgb(cr, hex(0x8A2A30));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);

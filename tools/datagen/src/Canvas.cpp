@@ -27,6 +27,18 @@ void stop(cairo_pattern_t* p, double at, Rgb c, double alpha) {
     cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, alpha);
 }
 
+void gradientFill(cairo_t* cr, double x0, double y0, double x1, double y1,
+                  std::initializer_list<GradientStop> stops, bool keepPath) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (const GradientStop& s : stops) stop(g, s.at, s.c, s.alpha);
+    cairo_set_source(cr, g);
+    if (keepPath)
+        cairo_fill_preserve(cr);
+    else
+        cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
 Rgb pieceColour(int colour) {
     switch (colour) {
         case 1:

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,16 @@ Rgb darker(Rgb c, double t);   // towards black
 
 void setRgb(cairo_t* cr, Rgb c, double alpha = 1.0);
 void stop(cairo_pattern_t* p, double at, Rgb c, double alpha = 1.0);
+
+struct GradientStop {
+    double at;
+    Rgb c;
+    double alpha = 1.0;
+};
+// Fills the current path with a linear gradient from (x0, y0) to (x1, y1); keepPath leaves the path
+// for an outline drawn over the fill.
+void gradientFill(cairo_t* cr, double x0, double y0, double x1, double y1,
+                  std::initializer_list<GradientStop> stops, bool keepPath = false);
 
 // The six piece colours, 1 orange, 2 violet, 3 blue, 4 green, 5 white, 6 red. Each has its own outline
 // shape too, so that the colours are told apart without seeing colour.
