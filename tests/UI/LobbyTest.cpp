@@ -35,6 +35,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 #include "support/LevelFixture.h"
+#include "support/SocialFriends.h"
 
 namespace {
 
@@ -238,9 +239,7 @@ TEST_F(LobbyTest, BadgesAndTheHelpCountFollowThePlayer) {
     EXPECT_TRUE(opens<ComicsWindow>(lobby().btnComics()));
 
     useNetwork();
-    auto friendA = std::make_shared<Friend>();
-    friendA->loadFromObject({{"id", "a"}});
-    Friends::addAppFriend(friendA);
+    addAppFriend("a");
     Friends::updateFriends(json::array({{{"id", "a"}, {"internal_id", 1}}}));
     // Grouped by sender and type: two coin gifts and a plea for help are two entries.
     Requests::updateRequests({{"gifts_to_me", json::array({{{"user_id", 1}, {"type", "coin"}},

@@ -16,6 +16,7 @@
 #include "platform/display/Image.h"
 #include "platform/text/TextField.h"
 #include "support/MapFixture.h"
+#include "support/SocialFriends.h"
 
 namespace {
 
@@ -244,11 +245,8 @@ TEST_F(MapMarkerTest, ARebuildOrTheEndOfTheMapDuringAMoveStillCallsBackOnce) {
 
 TEST_F(MapMarkerTest, TheFirstFriendOnALevelHangsUnderItsButton) {
     SNConnection::create(SNConnection::PLATFORM_VK);
-    for (const auto& [id, first] : {std::pair{"a", "Bob"}, {"b", "Eve"}, {"c", "Kim"}}) {
-        auto f = std::make_shared<Friend>();
-        f->loadFromObject({{"id", id}, {"first_name", first}, {"last_name", "Stone"}});
-        Friends::addAppFriend(f);
-    }
+    for (const auto& [id, first] : {std::pair{"a", "Bob"}, {"b", "Eve"}, {"c", "Kim"}})
+        addAppFriend(id, first, "Stone");
     Friends::updateFriends(
         json::array({{{"id", "a"}, {"level", 3}}, {{"id", "b"}, {"level", 3}}, {{"id", "c"}, {"level", 2}}}));
     setPlayerLevel(3);

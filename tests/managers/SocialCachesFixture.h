@@ -10,6 +10,7 @@
 #include "net/Connection.h"
 #include "net/social/SNConnection.h"
 #include "netuser/PlayerDataFixture.h"
+#include "support/SocialFriends.h"
 
 // Empty friend, request and challenge caches, signed in to a social network, a recorder for the server's
 // commands and a signed-in player record that the client shell hands out.
@@ -38,11 +39,7 @@ class SocialCachesFixture : public PlayerDataFixture {
         PlayerDataFixture::TearDown();
     }
 
-    static Friends::FriendPtr friendOf(const std::string& userId) {
-        auto f = std::make_shared<Friend>();
-        f->loadFromObject({{"id", userId}});
-        return f;
-    }
+    static Friends::FriendPtr friendOf(const std::string& userId) { return socialFriend(userId); }
     // Reports the friends as players and confirms them with the given "me/common" entries.
     static void confirm(const std::vector<std::string>& reported, const nlohmann::json& entries) {
         for (const auto& id : reported) Friends::addAppFriend(friendOf(id));

@@ -10,6 +10,7 @@
 #include "net/ServerCommands.h"
 #include "net/inAppPurchase/MobilePurchase.h"
 #include "net/social/SNConnection.h"
+#include "support/SocialFriends.h"
 
 using nlohmann::json;
 using Fault = LoopbackGameServer::Fault;
@@ -230,11 +231,7 @@ TEST_F(StartupChain, ChallengesAreAskedForOnlyWithASocialNetwork) {
 TEST_F(StartupChain, MeCommonFeedsTheFriendsAndRequests) {
     SNConnection::create(SNConnection::PLATFORM_VK);
     device("u1", 4, 700);
-    for (const char* id : {"s1", "s2"}) {
-        auto f = std::make_shared<Friend>();
-        f->loadFromObject({{"id", id}});
-        Friends::addAppFriend(f);
-    }
+    for (const char* id : {"s1", "s2"}) addAppFriend(id);
     server.inject("me/common", {Fault::Reply, 0, R"({"episodes":[],
         "friends":[{"id":"s1","internal_id":"i1","level":9,"levels_completed":[]}],
         "gifts_to_me":[{"user_id":"i1","type":"coin"},{"user_id":"i1","type":"coin"},{"user_id":"i2","type":"coin"}],

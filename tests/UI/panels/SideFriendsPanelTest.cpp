@@ -11,6 +11,7 @@
 #include "platform/display/Image.h"
 #include "platform/text/TextField.h"
 #include "support/GameFixture.h"
+#include "support/SocialFriends.h"
 
 namespace {
 
@@ -65,11 +66,7 @@ class SideFriendsPanelTest : public GameFixture {
                         {"first_name", std::string("Friend ") + id},
                         {"levels_completed", {{{"level_id", 1}, {"score", score}}}}};
         };
-        for (const char* id : {"f3", "f1", "f2"}) {
-            auto f = std::make_shared<Friend>();
-            f->loadFromObject({{"id", id}});
-            Friends::addAppFriend(f);
-        }
+        for (const char* id : {"f3", "f1", "f2"}) addAppFriend(id);
         Friends::updateFriends(
             json::array({entry("f3", 13, 300), entry("f1", 11, 900), entry("f2", 12, 500)}));
         Requests::addRequests(Requests::TYPE_COIN, {"f3"});

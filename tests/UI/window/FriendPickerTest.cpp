@@ -17,6 +17,7 @@
 #include "netuser/Friend.h"
 #include "platform/ui/List.h"
 #include "platform/ui/TextInput.h"
+#include "support/SocialFriends.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -98,11 +99,7 @@ class FriendPickerTest : public WindowFixture {
         SNConnection::setFactory([this](const std::string&) { return keeper; });
         SNConnection::create(network);
     }
-    static std::shared_ptr<Friend> person(const Person& p) {
-        auto f = std::make_shared<Friend>();
-        f->loadFromObject({{"id", p.id}, {"first_name", p.first}, {"last_name", p.last}});
-        return f;
-    }
+    static std::shared_ptr<Friend> person(const Person& p) { return socialFriend(p.id, p.first, p.last); }
     // App friends with the game-server id "i" + their id, in the order given.
     static void appFriends(const std::vector<Person>& people) {
         json confirmed = json::array();

@@ -9,6 +9,7 @@
 #include "managers/Friends.h"
 #include "net/social/SNConnection.h"
 #include "netuser/Friend.h"
+#include "support/SocialFriends.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -34,12 +35,6 @@ class FriendCardsTest : public WindowFixture {
         WindowFixture::TearDown();
     }
 
-    static std::shared_ptr<Friend> person(const std::string& id, const std::string& first,
-                                          const std::string& last) {
-        auto f = std::make_shared<Friend>();
-        f->loadFromObject({{"id", id}, {"first_name", first}, {"last_name", last}});
-        return f;
-    }
     template <class Card>
     Card* card(User& user, int score) {
         auto* c = stage().addChild(std::make_unique<Card>());
@@ -53,7 +48,7 @@ class FriendCardsTest : public WindowFixture {
 // Cards with and without a score: the score line is there only for a score above 0, and the photo
 // keeps its place under (or over) whatever lines there are.
 TEST_F(FriendCardsTest, TheScoreLineShowsOnlyForAScoreAndThePhotoMakesRoomForIt) {
-    auto ann = person("1", "Ann", "Lee");
+    auto ann = socialFriend("1", "Ann", "Lee");
     struct Case {
         int score;
         const char* line;  // nullptr: no score line
@@ -89,7 +84,7 @@ TEST_F(FriendCardsTest, TheScoreLineShowsOnlyForAScoreAndThePhotoMakesRoomForIt)
 }
 
 TEST_F(FriendCardsTest, TheLevelStandsOnTheAskedSideOfThePhotoInItsColour) {
-    auto ann = person("1", "Ann", "Lee");
+    auto ann = socialFriend("1", "Ann", "Lee");
     struct Case {
         bool right;
         uint32_t color;
@@ -124,14 +119,14 @@ TEST_F(FriendCardsTest, TheLevelStandsOnTheAskedSideOfThePhotoInItsColour) {
 // The stand-in shell hands out no photo views: the card shows the default avatar instead. A card
 // shown anew, or destroyed, lets go of the photo it showed.
 TEST_F(FriendCardsTest, APersonWithoutAPhotoViewShowsTheDefaultAvatarAndTheCardLetsGoOfIt) {
-    auto ann = person("1", "Ann", "Lee");
+    auto ann = socialFriend("1", "Ann", "Lee");
     ASSERT_EQ(ann->userpic(), nullptr);
     auto* c = card<ScoreBeatenUser>(*ann, 10);
     const auto first = c->photo()->holder();
     ASSERT_TRUE(first);
     EXPECT_NE(first->picture(), nullptr);
 
-    auto bob = person("2", "Bob", "Ray");
+    auto bob = socialFriend("2", "Bob", "Ray");
     c->initUser(*bob, 0);
     EXPECT_TRUE(first->isDestroyed());
     EXPECT_EQ(c->nameText()->text(), "Bob");
@@ -145,7 +140,8 @@ TEST_F(FriendCardsTest, APersonWithoutAPhotoViewShowsTheDefaultAvatarAndTheCardL
 // The new-chapter window fills slots with the friends who helped: those only sound when tapped; an
 // empty one asks the app friends for help with the episode through the picker.
 TEST_F(FriendCardsTest, FilledSlotsOnlySoundAndAnEmptyOneOpensThePickerForTheChapter) {
-    for (const char* id : {"1", "2", "3"}) Friends::addAppFriend(person(id, "F" + std::string(id), "L"));
+    for (const char* id : {"1", "2", "3"})
+        Friends::addAppFriend(socialFriend(id, "F" + std::string(id), "L"));
     Friends::updateFriends({{{"id", "2"}, {"internal_id", "i2"}},
                             {{"id", "1"}, {"internal_id", "i1"}},
                             {{"id", "3"}, {"internal_id", "i3"}}});
@@ -192,7 +188,7 @@ TEST_F(FriendCardsTest, FilledSlotsOnlySoundAndAnEmptyOneOpensThePickerForTheCha
 // The picker opens in the window of its mode; closed by its close button it reports no send, so the
 // window that opened it hands out no reward for a request that never went out.
 TEST_F(FriendCardsTest, ThePickerShowsItsModeAndItsCloseButtonReportsNoSend) {
-    Friends::addInvitableFriend(person("7", "Inv", "Ite"));
+    Friends::addInvitableFriend(socialFriend("7", "Inv", "Ite"));
     struct Case {
         const char* mode;
         const char* title;
