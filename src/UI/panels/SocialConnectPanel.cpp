@@ -4,6 +4,7 @@
 #include "net/LocalConnection.h"
 #include "net/social/BaseSNButton.h"
 #include "net/social/SNConnection.h"
+#include "platform/text/TextField.h"
 
 SocialConnectPanel::SocialConnectPanel(std::function<void()> callback) : _callback(std::move(callback)) {
     const auto stored = LocalConnection::loadData(LocalConnection::SOCIAL_NETWORK);
@@ -26,7 +27,9 @@ void SocialConnectPanel::addButton(const std::string& type) {
                                                  }));
     button->setName("sn_" + type);
     // The panel is shown small: a label of the standard size would be hard to read.
-    button->setLabelFormat({.fontSize = LABEL_SIZE});
+    button->setLabelFormat({.fontSize = LABEL_SIZE, .color = LABEL_COLOR});
+    // On the glossy faces a pale label fades: a dark rim keeps it readable at any size.
+    if (auto* label = button->labelField()) label->setGlow(platform::TextField::Glow{LABEL_RIM, 2, 3});
     float y = 0;
     if (!_buttons.empty()) y = _buttons.back()->y() + _buttons.back()->height() + BUTTON_GAP;
     button->setY(y);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,8 @@ class SocialConnectPanel : public platform::DisplayObjectContainer {
     static constexpr float PANEL_SCALE = 0.7f;
     static constexpr float BUTTON_GAP = 10;
     static constexpr float LABEL_SIZE = 26;
+    static constexpr uint32_t LABEL_COLOR = 0xFFFFFF;
+    static constexpr uint32_t LABEL_RIM = 0x202838;
 
     explicit SocialConnectPanel(std::function<void()> callback = {});
 

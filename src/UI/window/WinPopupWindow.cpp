@@ -26,7 +26,7 @@
 
 namespace {
 constexpr int TITLE_Y = 14;
-constexpr int AVATAR_X = 8, AVATAR_Y = 60;
+constexpr int AVATAR_X = 8, AVATAR_Y = 64, AVATAR_GAP = 6;
 constexpr int WELL_DONE_Y = 236, WELL_DONE_WIDTH = 500, WELL_DONE_HEIGHT = 56;
 constexpr int SCORE_Y = 292, SCORE_WIDTH = 440, SCORE_HEIGHT = 36, SCORE_SIZE = 24;
 constexpr int PRIZES_Y = 336, PRIZE_SIZE = 26, PRIZE_TEXT_WIDTH = 60, PRIZE_ITEM_GAP = 24;
@@ -90,8 +90,14 @@ void WinPopupWindow::buildContent(const LevelInfoData* level, int best) {
                                                     std::to_string(level ? level->id() : 0));
     title->setName("win_title");
     _title = addWndChildCenter(std::move(title), TITLE_Y);
-    if (auto avatar = Atlases::getImageFromTexture(AVATAR))
-        addWndChild(std::move(avatar), AVATAR_X, AVATAR_Y);
+    if (auto avatar = Atlases::getImageFromTexture(AVATAR)) {
+        // The picture stands left of the first star's place, smaller when it would reach into it.
+        const float room =
+            float(Dimansion::propValue(LevelInfoWindow::STARS_COORDS[0].x - AVATAR_X - AVATAR_GAP));
+        if (avatar->width() > room) avatar->setScale(room / avatar->width());
+        avatar->setName("win_avatar");
+        _avatar = addWndChild(std::move(avatar), AVATAR_X, AVATAR_Y);
+    }
 
     for (const auto& place : LevelInfoWindow::STARS_COORDS) {
         auto star = Atlases::getImageFromTexture(LevelInfoWindow::STAR_NEEDED);
@@ -299,6 +305,7 @@ void WinPopupWindow::destroyWindow() {
 void WinPopupWindow::onDispose() {
     stopTimers();
     _title = nullptr;
+    _avatar = nullptr;
     _empty.clear();
     _earned.clear();
     _closedChest = nullptr;

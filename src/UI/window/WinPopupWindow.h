@@ -57,6 +57,9 @@ class WinPopupWindow : public BaseWindowWithFriends {
 
     std::shared_ptr<LevelInfoData> levelData() const;
     LevelWindowTitle* title() const { return _title; }
+    platform::Image* avatar() const { return _avatar; }
+    // The empty star places, in order.
+    const std::vector<platform::Image*>& emptyStars() const { return _empty; }
     WndSimpleTitle* wellDone() const { return _wellDone; }
     platform::TextField* scoreLine() const { return _score; }
     BaseButton* shareButton() const { return _share; }
@@ -93,6 +96,7 @@ class WinPopupWindow : public BaseWindowWithFriends {
     void stopTimers();
 
     LevelWindowTitle* _title = nullptr;
+    platform::Image* _avatar = nullptr;
     std::vector<platform::Image*> _empty;
     std::vector<platform::Image*> _earned;
     platform::Image* _closedChest = nullptr;
