@@ -112,7 +112,8 @@ void Lobby::updateView() {
     _settings->setScale(panels);
     _settings->setPosition(0, whole(h - _settings->normalHeight() - 2));
 
-    const float round = scaleFor(_chest->upTexture().width(), share(ROUND_BUTTONS));
+    // The chest's whole width, its badge included, as for the coins tab.
+    const float round = scaleFor(_chest->bounds(_chest).width, share(ROUND_BUTTONS));
     float top = whole(_money->y() + _money->height() + gap);
     for (auto [left, right] : {std::pair<BaseButton*, BaseButton*>{_chest, _help}, {_comics, _challenges}}) {
         left->setScale(round);

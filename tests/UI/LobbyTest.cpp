@@ -107,8 +107,8 @@ TEST_F(LobbyTest, TheControlsTakeTheirShareOfTheShortSideOnPhonesAndTablets) {
         EXPECT_NEAR(lobby().moneyPanel()->width(), c.panels * s, 1);
         EXPECT_NEAR(lobby().moneyPanel()->x(), 0.05f * float(c.w), 1);
         EXPECT_NEAR(lobby().lifePanel()->scaleX(), lobby().moneyPanel()->scaleX(), 1e-4);
-        // The plate; the badge stands out of it.
-        EXPECT_NEAR(lobby().btnChest()->upTexture().width() * lobby().btnChest()->scaleX(), c.round * s, 1);
+        // Its badge included, which stands out of the plate.
+        EXPECT_NEAR(lobby().btnChest()->width(), c.round * s, 1);
         EXPECT_NEAR(lobby().btnChallenges()->scaleX(), lobby().btnChest()->scaleX(), 1e-4);
         EXPECT_NEAR(lobby().mapsPreview()->button()->width() * lobby().mapsPreview()->scaleX(), c.maps * s,
                     1);
@@ -138,6 +138,13 @@ TEST_F(LobbyTest, TheControlsTakeTheirShareOfTheShortSideOnPhonesAndTablets) {
                               .width,
                           0)
                     << controls[i]->name() << " / " << controls[j]->name();
+        // The challenges label stands whole on its plate, clear of the badge.
+        ChallengeLobbyButton* challenges = lobby().btnChallenges();
+        const platform::Rect label = challenges->title()->bounds(&driver->stage());
+        const float plateWidth = challenges->upTexture().width() * challenges->scaleX();
+        EXPECT_TRUE(label.intersection(challenges->badge()->bounds(&driver->stage())).empty());
+        EXPECT_TRUE(label.x >= challenges->x() && label.right() <= challenges->x() + plateWidth)
+            << label.x << "+" << label.width << " on " << challenges->x() << "+" << plateWidth;
         driver->stepFrames(30);
         snapshot("lobby_" + std::to_string(c.w) + "x" + std::to_string(c.h));
     }
@@ -294,6 +301,36 @@ TEST_F(LobbyTest, ThePreviewsSwitchToAnEpisodeReached) {
     EXPECT_TRUE(Map::instance()->getMapLevel(6));
     driver->stepFrames(120);
     EXPECT_FALSE(InGameLoaderAnimation::registered());
+}
+
+// The list scrolled by a drag still takes a tap on a preview, at the place it has scrolled to; the
+// drag itself, ending on a preview, switches nothing.
+TEST_F(LobbyTest, APreviewTappedAfterTheListScrolledSwitchesTheMap) {
+    ASSERT_NO_FATAL_FAILURE(bootWith({{"level", 18}}));
+    ASSERT_EQ(Map::currentEpisode(), 3);
+    driver->tap(driver->find("maps_button"));
+    driver->stepMs(400);
+    MapsPreviewPanel* maps = lobby().mapsPreview();
+    ASSERT_TRUE(maps->isShown());
+
+    // Up by one preview and its gap, slowly, a pixel a move on the scaled list: preview 2 comes to
+    // where 1 was.
+    MapPreviewButton* second = maps->preview(2);
+    const platform::Point from = platform::TestDriver::centreOf(second);
+    const platform::Point firstPlace = platform::TestDriver::centreOf(maps->preview(1));
+    driver->drag(from, {from.x, firstPlace.y}, int(from.y - firstPlace.y));
+    driver->stepFrames(10);
+    EXPECT_NEAR(platform::TestDriver::centreOf(second).y, firstPlace.y, 2);
+    EXPECT_FALSE(InGameLoaderAnimation::registered());
+    EXPECT_EQ(Map::currentEpisode(), 3);
+    snapshot("lobby_maps_scrolled_640x960");
+
+    driver->tap(firstPlace);
+    ASSERT_TRUE(stepUntil([] { return Map::currentEpisode() == 2 && Map::pendingLoads() == 0; }, 300))
+        << AppLog::text();
+    driver->stepFrames(120);
+    EXPECT_FALSE(InGameLoaderAnimation::registered());
+    EXPECT_FALSE(MapsPreviewPanel::instance()->isShown());
 }
 
 TEST_F(LobbyTest, FromTheMenuThroughTheMapsAndTheShopBackToTheMenu) {

@@ -13,8 +13,11 @@
 
 namespace {
 constexpr uint32_t TITLE_COLOR = 0xFFFFFF;
+constexpr uint32_t TITLE_GLOW = 0x10244A;
 constexpr int TITLE_SIZE = 18;
-constexpr int TITLE_HEIGHT = 26;
+constexpr int TITLE_HEIGHT = 22;
+// The label's share of the plate's width: what the gold ring leaves just above the badge.
+constexpr float TITLE_SHARE = 0.7f;
 
 void openChallenges() {
     if (SNConnection::isNO())
@@ -27,15 +30,20 @@ void openChallenges() {
 ChallengeLobbyButton::ChallengeLobbyButton(std::function<void()> onClick)
     : LobbyRoundButton(PICTURE, onClick ? std::move(onClick) : openChallenges) {
     const float w = float(_upTexture.width()), h = float(_upTexture.height());
-    auto title = std::make_unique<ProportionTextField>(int(w - 8), TITLE_HEIGHT, "", Fonts::CENTURY_BOLD,
+    const int titleWidth = int(w * TITLE_SHARE);
+    auto title = std::make_unique<ProportionTextField>(titleWidth, TITLE_HEIGHT, "", Fonts::CENTURY_BOLD,
                                                        TITLE_SIZE, TITLE_COLOR, true);
     title->setAutoScale(true);
     title->setHAlign(platform::HAlign::Center);
     title->setVAlign(platform::VAlign::Center);
-    title->setPosition(4, h * 0.62f);
+    // Over the picture, which it crosses: the glow keeps it readable there.
+    title->setGlow(platform::TextField::Glow{TITLE_GLOW, 2, 3});
     _title = addChild(std::move(title));
     relocaleView();
     follow(UserEvent::CHALLENGE_UPDATE, [this] { updateReady(); });
+    // Its lower edge on the badge's top, so that the badge hides no letter.
+    const float bottom = badge() ? badge()->y() : h * 0.66f;
+    _title->setPosition(float(int(w - float(titleWidth)) / 2), float(int(bottom - TITLE_HEIGHT)));
 }
 
 void ChallengeLobbyButton::updateReady() {

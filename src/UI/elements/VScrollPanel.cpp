@@ -93,11 +93,14 @@ void VScrollPanel::onContentTouch(const platform::TouchEvent& e) {
     if (!anywhere || !own) return;
     if (own->phase == platform::TouchPhase::Began) {
         _dragStartY = _content->y();
+        _touchStartY = anywhere->location(this).y;
         _dragging = true;
     } else if (own->phase == platform::TouchPhase::Ended) {
         _dragging = false;
     } else if (_dragging && anywhere->phase == platform::TouchPhase::Moved) {
-        scrollTo(int(_content->y() + std::trunc(anywhere->movement(this).y)));
+        // Measured from where the touch began: on a scaled pane the small moves of a slow finger
+        // are fractions of a pixel, which summed one by one would round away.
+        scrollTo(int(std::lround(_dragStartY + anywhere->location(this).y - _touchStartY)));
     }
 }
 

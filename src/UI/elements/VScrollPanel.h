@@ -58,4 +58,5 @@ class VScrollPanel : public platform::DisplayObjectContainer {
     int _width = 0, _height = 0, _trackHeight = 0;
     bool _dragging = false;
     float _dragStartY = 0;
+    float _touchStartY = 0;
 };
