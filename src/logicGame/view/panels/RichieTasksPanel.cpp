@@ -94,7 +94,10 @@ bool RichieTasksPanel::drawTask(bool firstList) {
 void RichieTasksPanel::build() {
     if (auto bg = Atlases::getImageFromTexture(BG_TEXTURE)) _bg = addChild(std::move(bg));
     _itemsArea = addChild(std::make_unique<platform::DisplayObjectContainer>());
-    if (_hasTask) showTask();
+    if (_hasTask) return showTask();
+    // A level without a secondary task never gets one: its backdrop would stand empty beside the
+    // board. It stays, unseen, for the layout that measures the panels.
+    if (_bg) _bg->setVisible(false);
 }
 
 void RichieTasksPanel::showTask() {

@@ -112,6 +112,9 @@ TEST_F(TaskPanelsTest, TheMainPanelCountsItsFirstThreeTargetsExactly) {
     ASSERT_TRUE(LeftPanel::richie());
     EXPECT_FALSE(secondary().hasTask());
     EXPECT_FALSE(secondary().header());
+    EXPECT_TRUE(secondary().items().empty());
+    ASSERT_TRUE(secondary().background());
+    EXPECT_FALSE(secondary().background()->visible()) << "no empty backdrop beside the board";
     EXPECT_FALSE(secondary().isAllComplete());
     EXPECT_FALSE(MainGame::instance()->isSecondaryComplete());
 }
