@@ -333,7 +333,9 @@ json FakeServer::onBonus(const json& params) {
         invite = inv && ((inv->is_boolean() && inv->get<bool>()) || (inv->is_number() && *inv == 1)) ? 5 : 0;
         r.addCoins(static_cast<int64_t>(random) + day + invite);
         r.bonus = UserDB::now();
-        ++r.bonus_day;
+        // The chain goes on from the day just taken: after a missed day that is day 1, whatever the
+        // counter said before.
+        r.bonus_day = bonusDay + 1;
         putUserDB(r);
     }
     return {{"random_bonus", random},

@@ -112,6 +112,32 @@ TEST_F(ShopCommandsTest, DailyChestOncePerDayAlongTheChain) {
     EXPECT_EQ(FakeServer::getUserDB().bonus_day, 3);
 }
 
+// Day by day the chain's prizes come in order, a missed day starts it again from day 1, and past day
+// five every day brings the chest without a day prize.
+TEST_F(ShopCommandsTest, DailyChestChainAcrossDays) {
+    platform::Random::Scope random(std::make_shared<platform::ScriptedRandom>(std::vector<double>(20, 0.9)));
+    FakeServer::getUserDB();  // installed on the 14th
+    const auto dayPrizeOn = [&](int day) {
+        now = localMs(2024, 5, day, 12, 0);
+        return call("me/bonus")["day_bonus"].get<int>();
+    };
+    EXPECT_EQ(dayPrizeOn(15), 3);
+    EXPECT_EQ(dayPrizeOn(16), 5);
+    EXPECT_EQ(dayPrizeOn(17), 10);
+    EXPECT_EQ(dayPrizeOn(19), 3) << "the 18th was missed";
+    EXPECT_EQ(dayPrizeOn(20), 5) << "the chain goes on from its new start";
+    EXPECT_EQ(dayPrizeOn(21), 10);
+    EXPECT_EQ(dayPrizeOn(22), 20);
+    EXPECT_EQ(dayPrizeOn(23), 50);
+    EXPECT_EQ(FakeServer::getUserDB().getBonusDay(), 0);
+    now = localMs(2024, 5, 24, 12, 0);
+    EXPECT_EQ(FakeServer::getUserDB().getBonusDay(), 6);
+    const json sixth = call("me/bonus");
+    EXPECT_EQ(sixth["day_bonus"], 0);
+    EXPECT_EQ(sixth["random_bonus"], 1);
+    EXPECT_EQ(dayPrizeOn(26), 0) << "a complete chain stays complete";
+}
+
 TEST_F(ShopCommandsTest, ChestRandomPrizeBands) {
     const std::pair<double, int> bands[] = {{0.0, 50},   {0.0299, 50}, {0.03, 20}, {0.0999, 20},
                                             {0.10, 10},  {0.1999, 10}, {0.20, 5},  {0.35, 3},

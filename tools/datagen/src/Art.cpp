@@ -33,6 +33,7 @@ const ArtRegistry& artRegistry() {
         addFriendPickerArt(r);
         addMapDecorationArt(r);
         addLobbyArt(r);
+        addChestArt(r);
         return r;
     }();
     return registry;

@@ -46,6 +46,7 @@ void addShopArt(ArtRegistry& r);
 void addFriendPickerArt(ArtRegistry& r);
 void addMapDecorationArt(ArtRegistry& r);
 void addLobbyArt(ArtRegistry& r);
+void addChestArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 
