@@ -25,7 +25,9 @@ constexpr int kTurnsPerPlay = 300;
 // Every level of the set by id, made endless.
 const std::map<int, nlohmann::json>& endlessLevels() {
     static const std::map<int, nlohmann::json> levels = [] {
-        std::ifstream in(MATCH3_SOURCE_DIR "/data/settings/levels.json");
+        // The tests' level set, which stays as it is while the shipped one is tuned, so that the
+        // figures of one run compare with those of another.
+        std::ifstream in(MATCH3_SOURCE_DIR "/tests/fixtures/levels.json");
         std::stringstream text;
         text << in.rdbuf();
         std::map<int, nlohmann::json> out;

@@ -154,7 +154,7 @@ TEST_F(MapFriendsPlayTest, TheLobbyShowsThePlayerBesideHisLevelAndAFriendUnderHi
     };
     // The server's episode table and level list are the pack's.
     const json common = {
-        {"episodes", json::parse(read(pack() / "settings" / "episodes.json"))},
+        {"episodes", json::parse(read(kFixtureEpisodesFile))},
         {"friends",
          {{{"id", "2"}, {"internal_id", "i2"}, {"level", 7}, {"levels_completed", json::array()}},
           {{"id", "1"}, {"internal_id", "i1"}, {"level", 7}, {"levels_completed", json::array()}}}},
@@ -163,8 +163,7 @@ TEST_F(MapFriendsPlayTest, TheLobbyShowsThePlayerBesideHisLevelAndAFriendUnderHi
         {"helpers_unlock_episode", json::array()},
         {"user", {{"external_id", "77"}, {"level", 9}, {"coins", 50}}}};
     server.inject("me/common", {LoopbackGameServer::Fault::Reply, 0, common.dump()});
-    server.inject("level/list",
-                  {LoopbackGameServer::Fault::Reply, 0, read(pack() / "settings" / "levels.json")});
+    server.inject("level/list", {LoopbackGameServer::Fault::Reply, 0, read(kFixtureLevelsFile)});
     // The device knows the account at the same level, so nothing is synchronised.
     FakeServer::saveUserDB({{"external_id", "77"}, {"platform", "vk"}, {"name", "Ann Lee"}, {"level", 9}});
 

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boardsim/LevelSet.h"
 #include "logicGame/StaticData.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/helpers/BarrelHelper.h"
@@ -22,6 +21,7 @@
 #include "logicGame/headless/HeadlessBoardView.h"
 #include "logicGame/headless/HeadlessLevelScreen.h"
 #include "logicGame/headless/HeadlessPlay.h"
+#include "support/FixtureLevels.h"
 
 using nlohmann::json;
 
@@ -209,7 +209,7 @@ std::vector<std::string> faults(HeadlessPlay& play, int colours) {
 TEST(BoardInvariants, EverySettledTurnLeavesAWholeBoard) {
     int checked = 0;
     std::set<std::string> prismBlasts;
-    for (const json& level : levelSet()) {
+    for (const json& level : fixtureLevelSet()) {
         const int colours = level.value("number_of_colours", 6);
         for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
             HeadlessPlay play(std::make_shared<json>(level), seed, {.turns = 300, .recordBoards = false});

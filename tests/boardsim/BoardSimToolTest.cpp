@@ -13,13 +13,14 @@
 
 #include "logicGame/headless/HeadlessPlay.h"
 #include "logicGame/support/BoardFixture.h"
+#include "support/FixtureLevels.h"
 
 using ::testing::HasSubstr;
 
 namespace {
 
 const std::string kTool = MATCH3_BINARY_DIR "/src/board-sim";
-const std::string kLevels = MATCH3_SOURCE_DIR "/data/settings/levels.json";
+const std::string kLevels = kFixtureLevelsFile;
 
 struct ToolRun {
     int status;

@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boardsim/LevelSet.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/elements/CellData.h"
 #include "logicGame/data/elements/SpeckData.h"
 #include "logicGame/headless/HeadlessPlay.h"
 #include "logicGame/support/BoardFixture.h"
+#include "support/FixtureLevels.h"
 
 using nlohmann::json;
 
@@ -111,7 +111,7 @@ class Watch {
 
 std::vector<int> levelIds() {
     std::vector<int> ids;
-    for (const json& level : levelSet()) ids.push_back(level["id"].get<int>());
+    for (const json& level : fixtureLevelSet()) ids.push_back(level["id"].get<int>());
     return ids;
 }
 
@@ -119,7 +119,7 @@ class Soak : public ::testing::TestWithParam<int> {};
 
 TEST_P(Soak, EveryTurnKeepsTheBoardsInvariants) {
     json level;
-    for (const json& l : levelSet())
+    for (const json& l : fixtureLevelSet())
         if (l["id"] == GetParam()) level = l;
     for (uint64_t seed = 1; seed <= seeds(); ++seed) {
         int played = 0;

@@ -56,6 +56,7 @@
 #include "platform/files/Files.h"
 #include "platform/net/Reachability.h"
 #include "platform/text/FontRegistry.h"
+#include "support/FixtureLevels.h"
 #include "support/TempDir.h"
 
 // A connector that signs in to nothing; a test says whether it has loaded the player.
@@ -104,6 +105,7 @@ class GameFixture : public ::testing::Test {
         game.reset();
         driver.reset();
         resetAll();
+        platform::Files::clearRedirects();
         BaseSNButton::setProbeFactory({});
         connector.reset();
         LocalConnection::reset();
@@ -150,6 +152,11 @@ class GameFixture : public ::testing::Test {
         Match3::reset();
         FakeServer::reset();
         platform::Files::resetAppDir();
+        // The screens play the fixture's levels, whatever the shipped set holds; a test of the
+        // shipped set clears the redirects before it starts.
+        platform::Files::clearRedirects();
+        platform::Files::redirectApp("settings/levels.json", kFixtureLevelsFile);
+        platform::Files::redirectApp("settings/episodes.json", kFixtureEpisodesFile);
         platform::Clocks::reset();
         AppLog::clear();
     }

@@ -162,11 +162,13 @@ void HeadlessLevelScreen::checkEndGame() {
         case LevelEndRules::Action::Bombs:
             stopCountdown();
             _bombsAsked = true;
+            _leftWhenMet = _moves;
             _moves = d.movesAfter;
             _touchable = false;
             _model->addAndBlowBombs(d.bombs);
             return;
         case LevelEndRules::Action::Win:
+            if (!_bombsAsked) _leftWhenMet = _moves;
             win();
             return;
         case LevelEndRules::Action::OutOfMoves:

@@ -62,6 +62,8 @@ class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPane
     int stars() const;
     // "" while the level goes on; then "win" or one of the lose statuses.
     const std::string& status() const { return _status; }
+    // The moves (seconds) left when the level was won, before the end-of-level bombs took them.
+    int leftAtWin() const { return _leftWhenMet; }
     const nlohmann::json& chestWins() const;
     // The level result record a win writes ({score, stars, prevScore, chest}); null before a win.
     const nlohmann::json& best() const { return _best; }
@@ -90,6 +92,7 @@ class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPane
     bool _refreshView = false;
     bool _touchable = true;
     bool _bombsAsked = false;
+    int _leftWhenMet = 0;
     bool _countdownRunning = false;
     bool _clockOut = false;
     bool _timeOutPending = false;

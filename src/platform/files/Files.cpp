@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <system_error>
 
 #include "platform/core/Folders.h"
@@ -21,6 +22,11 @@ namespace {
 fs::path& appDirOverride() {
     static fs::path dir;
     return dir;
+}
+
+std::map<std::string, fs::path, std::less<>>& redirects() {
+    static std::map<std::string, fs::path, std::less<>> table;
+    return table;
 }
 
 bool isWithin(const fs::path& inner, const fs::path& root) {
@@ -62,6 +68,13 @@ void Files::resetAppDir() {
     appDirOverride().clear();
 }
 
+void Files::redirectApp(std::string relative, fs::path file) {
+    redirects()[std::move(relative)] = std::move(file);
+}
+void Files::clearRedirects() {
+    redirects().clear();
+}
+
 std::optional<fs::path> Files::resolveInside(const fs::path& root, std::string_view relative) {
     if (root.empty() || relative.empty() || relative.find('\0') != std::string_view::npos)
         return std::nullopt;
@@ -99,6 +112,8 @@ std::optional<std::string> Files::readFile(const fs::path& file) {
 }
 
 std::optional<std::string> Files::readApp(std::string_view relative) {
+    if (const auto it = redirects().find(relative); it != redirects().end() && resolveApp(relative))
+        return readFile(it->second);
     auto p = resolveApp(relative);
     return p ? readFile(*p) : std::nullopt;
 }

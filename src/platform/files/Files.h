@@ -21,6 +21,10 @@ class Files {
     static std::filesystem::path chooseAppDir(const char* envDir, const std::filesystem::path& executable,
                                               const std::filesystem::path& builtIn);
 
+    // Tests: reads of one application file give another file's bytes (a level set of their own).
+    static void redirectApp(std::string relative, std::filesystem::path file);
+    static void clearRedirects();
+
     static std::optional<std::filesystem::path> resolveApp(std::string_view relative);
     static std::optional<std::string> readApp(std::string_view relative);
     static bool existsApp(std::string_view relative);

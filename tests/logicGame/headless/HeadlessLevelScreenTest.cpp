@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boardsim/LevelSet.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/headless/HeadlessPlay.h"
+#include "support/FixtureLevels.h"
 
 using nlohmann::json;
 
@@ -18,7 +18,7 @@ namespace {
 
 // A timed level of the set that no play can win, with seconds to spare.
 std::shared_ptr<json> timedLevel(int seconds) {
-    for (const json& record : levelSet())
+    for (const json& record : fixtureLevelSet())
         if (record.value("time_limit", 0) > 0) {
             auto level = std::make_shared<json>(record);
             (*level)["time_limit"] = seconds;

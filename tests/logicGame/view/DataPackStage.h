@@ -18,6 +18,7 @@
 #include "platform/core/Calls.h"
 #include "platform/files/Files.h"
 #include "platform/text/FontRegistry.h"
+#include "support/FixtureLevels.h"
 
 // A headless stage of a screen size on the data pack built into the build folder: its pictures,
 // clips and fonts loaded, and with `sounds` its sound banks too, played through the fake backend.
@@ -26,11 +27,8 @@ class DataPackStage {
   public:
     static std::string appDir() { return std::string(MATCH3_BINARY_DIR) + "/app"; }
     static bool available() { return std::filesystem::exists(appDir() + "/atlases/game.png"); }
-    // The data pack's level set; not an array when there is none.
-    static nlohmann::json levelSet() {
-        std::ifstream in(appDir() + "/settings/levels.json");
-        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    }
+    // The tests' level set; not an array when it is broken.
+    static nlohmann::json levelSet() { return fixtureLevelSet(); }
     // The record of a level id in a level set, or null.
     static const nlohmann::json* levelOf(const nlohmann::json& set, int id) {
         if (!set.is_array()) return nullptr;

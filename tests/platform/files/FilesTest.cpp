@@ -72,3 +72,12 @@ TEST_F(FilesTest, ApplicationDirectoryComesFromEnvironmentThenExecutableThenBuil
     EXPECT_EQ(Files::chooseAppDir("", exe, "/built"), app / "app");
     EXPECT_EQ(Files::chooseAppDir(nullptr, "/nowhere/bin/match3", "/built"), "/built");
 }
+
+TEST_F(FilesTest, ARedirectedFileReadsAnotherFilesBytesUntilTheRedirectsAreCleared) {
+    outside.write("levels.json", "[1]");
+    Files::redirectApp("lang/lang_en.json", outside / "levels.json");
+    EXPECT_EQ(*Files::readApp("lang/lang_en.json"), "[1]");
+    EXPECT_EQ(*Files::readApp("xml/a.xml"), "<a/>") << "the other files as they are";
+    Files::clearRedirects();
+    EXPECT_EQ(*Files::readApp("lang/lang_en.json"), "{}");
+}
