@@ -209,8 +209,8 @@ void ChestWindow::onAnswer(const nlohmann::json& answer) {
     ChestWindowDailyBtn* today = nullptr;
     for (ChestWindowDailyBtn* day : _days)
         if (day->isCurrent()) today = day;
-    if (const int day = amount("day_bonus"); day > 0 && today) grant(day, today);
-    if (const int invite = amount("invite_bonus"); invite > 0) grant(invite, _invite);
+    if (today) grant(amount("day_bonus"), today);
+    grant(amount("invite_bonus"), _invite);
 
     clearDayRow();
     if (_hadDayRow && _bonusReady < 6) buildDayRow();
@@ -222,7 +222,8 @@ void ChestWindow::onAnswer(const nlohmann::json& answer) {
 }
 
 void ChestWindow::grant(int amount, BaseButton* source) {
-    if (!source) return;
+    // Nothing granted flies nowhere: a coin for no coins would tell the player of a gain.
+    if (!source || amount <= 0) return;
     const platform::Point centre =
         source->localToGlobal({source->upTexture().width() / 2, source->upTexture().height() / 2});
     auto popup = std::make_unique<PopupScore>(amount, POPUP_COLOUR);

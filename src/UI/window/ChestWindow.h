@@ -86,7 +86,8 @@ class ChestWindow : public BaseWindow {
     void clearDayRow();
     void showGet();
     void showInvite();
-    // A popup of the amount at the centre of the source's face and a coin flying from there.
+    // A popup of the amount at the centre of the source's face and a coin flying from there; nothing
+    // for no coins.
     void grant(int amount, BaseButton* source);
     void flyCoin(platform::Point from);
     void startReveal(int playersPrize);

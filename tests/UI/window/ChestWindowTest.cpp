@@ -448,6 +448,101 @@ TEST_F(ChestWindowTest, AFailedRequestLeavesTheChestClosed) {
     EXPECT_EQ(Match3::user().bonusReady(), 0);
 }
 
+// A game server that answers "me/bonus" with what the test gives, merged into the player as the
+// client merges it.
+struct GivenBonus : ServerCommands {
+    std::shared_ptr<ServerCommands> inner;
+    json answer;
+    void callMethod(const std::string& cmd, json params, OnOk onOk, OnFail onFail, bool blockScreen,
+                    bool addToken, bool logging) override {
+        if (cmd != Connection::CMD_BONUS)
+            return inner->callMethod(cmd, std::move(params), std::move(onOk), std::move(onFail), blockScreen,
+                                     addToken, logging);
+        if (const auto user = answer.find("user"); user != answer.end()) Match3::user().loadFromObject(*user);
+        if (onOk) onOk(answer);
+    }
+};
+
+// An answer shows only what it grants: missing or odd amounts are none, and without the lobby's coin
+// counter the popups stand alone.
+TEST_F(ChestWindowTest, TheWindowShowsWhatTheAnswerGrants) {
+    struct Case {
+        json answer;
+        bool counter;
+        int mine;
+        std::vector<std::string> popups;
+        size_t coins;
+    } const cases[] = {
+        {json::parse(R"({"user":{"bonus_day":0}})"), true, 0, {}, 0},
+        {json::parse(R"({"random_bonus":5,"day_bonus":"many","invite_bonus":-3,"user":{"bonus_day":0}})"),
+         true,
+         5,
+         {"5"},
+         1},
+        {json::parse(
+             R"({"random_bonus":20,"day_bonus":10,"invite_bonus":5,"bonus":20,"user":{"bonus_day":0}})"),
+         true,
+         20,
+         {"20", "10", "5"},
+         3},
+        {json::parse(R"({"random_bonus":3,"day_bonus":5,"user":{"bonus_day":0}})"), false, 3, {"3", "5"}, 0},
+    };
+    ASSERT_NO_FATAL_FAILURE(bootOn(15, 1));
+    auto given = std::make_shared<GivenBonus>();
+    given->inner = ServerCommands::current();
+    ServerCommands::install(given);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.dump());
+        given->answer = c.answer;
+        Match3::user().loadFromObject({{"bonus_day", 2}});
+        if (!c.counter) LobbyMoneyPanel::reset();  // as when the lobby is gone
+        ChestWindow* w = openChest();
+        ASSERT_TRUE(w);
+        auto script = std::make_shared<platform::ScriptedRandom>(std::vector<double>{0.99, 0.99});
+        platform::Random::Scope random(script);
+        ASSERT_NO_FATAL_FAILURE(takeWithoutInvite(w));
+        EXPECT_EQ(openedPrizes(w), (std::vector<int>{-1, c.mine, -1}));
+        std::vector<std::string> amounts;
+        for (PopupScore* p : w->popups()) amounts.push_back(p->textField()->text());
+        EXPECT_EQ(amounts, c.popups);
+        EXPECT_EQ(w->flyingCoins().size(), c.coins);
+        // The reveal still leaves the player's prize out.
+        driver->stepMs(3100);
+        const std::vector<int> shown = openedPrizes(w);
+        EXPECT_EQ(std::ranges::count(shown, 50), c.mine == 50 ? 0 : 1);
+        EXPECT_EQ(std::ranges::count(shown, c.mine), 1);
+        EXPECT_EQ(std::ranges::count(shown, -1), 0);
+        EXPECT_EQ(script->remaining(), 0u);
+        closeAll();
+    }
+}
+
+TEST_F(ChestWindowTest, ReadsInRussian) {
+    ASSERT_NO_FATAL_FAILURE(bootOn(15, 4));
+    Language::setNewLanguage(Language::LANG_RU);
+    Atlases::updateLanguage();
+    ChestWindow* w = openChest();
+    ASSERT_TRUE(w);
+    std::vector<std::string> texts;
+    const std::function<void(const platform::DisplayObject*)> collect =
+        [&](const platform::DisplayObject* view) {
+            if (const auto* field = dynamic_cast<const platform::TextField*>(view))
+                texts.push_back(field->text());
+            if (const auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(view))
+                for (int i = 0; i < c->numChildren(); ++i) collect(c->childAt(i));
+        };
+    collect(w);
+    EXPECT_GE(texts.size(), 10u);
+    for (const std::string& text : texts) EXPECT_EQ(text.find('{'), std::string::npos) << text;
+    EXPECT_EQ(w->inviteBox()->labelField()->text(), "Пригласите друзей: +1 монета за каждого");
+    EXPECT_EQ(w->dayButtons()[3]->hint, "День 4");
+    snapshot("chest_ready_4_ru_640x960");
+    driver->tap(w->inviteBox());
+    driver->tap(w->getButton());
+    driver->stepMs(3100);
+    snapshot("chest_revealed_ru_640x960");
+}
+
 // Closing mid-way stops the reveal and takes the flying coins with the window.
 TEST_F(ChestWindowTest, ClosingStopsEverythingThatWaits) {
     enum class How { CloseButton, BackKey, AtOnce };
