@@ -7,6 +7,7 @@
 #include "UI/elements/LevelWindowTitle.h"
 #include "UI/elements/PlayNowButton.h"
 #include "UI/elements/WndSimpleTitle.h"
+#include "UI/elements/shopelements/BuyForCoinsMiddleButton.h"
 #include "UI/loaders/InGameLoaderAnimation.h"
 #include "UI/panels/SocialConnectPanel.h"
 #include "UI/window/ChallengeResult.h"
@@ -79,10 +80,12 @@ class AfterWinTest : public LevelFixture {
     void snapshot(const std::string& name) {
         EXPECT_TRUE(driver->snapshot((shots() / (name + ".png")).string()));
     }
-    void winEndOfEpisode(int level, bool offered) {
+    // The player on a level, winning it or an older one; the new-chapter window is offered or not.
+    void winEndOfEpisode(int level, bool offered, int won = 0) {
+        if (won == 0) won = level;
         seedDevice(level);
         ASSERT_NO_FATAL_FAILURE(boot());
-        ASSERT_NO_FATAL_FAILURE(winLevel(level));
+        ASSERT_NO_FATAL_FAILURE(winLevel(won));
         ASSERT_EQ(Match3::user().level(), level);
         ASSERT_TRUE(winWindowOpen());
         ASSERT_NO_FATAL_FAILURE(closeActive());
@@ -176,8 +179,27 @@ TEST_F(AfterWinTest, TheLastLevelOfTheFirstEpisodeLoadsTheSecondBehindTheLoader)
 
 // Offline the level does not rise past the end of a later episode: the next chapter is offered,
 // except in the last episode.
-TEST_F(AfterWinTest, TheEndOfALaterEpisodeOffersTheNewChapter) {
+TEST_F(AfterWinTest, TheEndOfALaterEpisodeOffersTheNewChapterWhichOpensTheNextForCoins) {
     ASSERT_NO_FATAL_FAILURE(winEndOfEpisode(15, true));
+    setCoins(70);
+    const size_t unlocks = playsOf("ContentUnlocked1");
+    auto* offer = shown<NewChapterWindow>();
+    ASSERT_TRUE(offer->buyButton());
+    driver->tap(offer->buyButton());
+    ASSERT_TRUE(stepUntil([] { return InGameLoaderAnimation::registered() != nullptr; }, 120));
+    ASSERT_TRUE(stepUntil([] { return Map::currentEpisode() == 3 && Map::pendingLoads() == 0; }, 600))
+        << AppLog::text();
+    EXPECT_EQ(Match3::user().coins(), 20);
+    EXPECT_EQ(Match3::user().level(), 16);
+    EXPECT_EQ(Map::currentLevel(), 16);
+    EXPECT_EQ(playsOf("ContentUnlocked1"), unlocks + 1);
+    EXPECT_TRUE(stepUntil([] { return InGameLoaderAnimation::registered() == nullptr; }, 300));
+    // The window has slid out meanwhile.
+    EXPECT_TRUE(stepUntil([] { return WindowHelper::countShownWindows() == 0; }, 60));
+}
+
+TEST_F(AfterWinTest, AnOlderLevelWonAtTheEndOfAnEpisodeAlsoOffersTheNewChapter) {
+    ASSERT_NO_FATAL_FAILURE(winEndOfEpisode(15, true, 12));
 }
 
 TEST_F(AfterWinTest, TheEndOfTheLastEpisodeOffersNothing) {
@@ -251,6 +273,29 @@ class WinWindowTest : public AfterWinTest {
         ASSERT_TRUE(stepUntil(
             [] { return shown<WinPopupWindow>()->windowState() == BaseWindow::WindowState::Open; }, 60));
     }
+    void checkLayout(int width, int height) {
+        ASSERT_NO_FATAL_FAILURE(boot(width, height));
+        WinPopupWindow* win = open(3, {{{"id", 2}}, {{"id", 6}, {"booster_id", 3}}, {{"id", 4}}});
+        ASSERT_TRUE(win);
+        ASSERT_NO_FATAL_FAILURE(dropIn());
+        driver->stepMs(6000);
+        const auto box = [win](platform::DisplayObject* o) { return o->bounds(win->res()); };
+        ASSERT_TRUE(win->avatar());
+        ASSERT_FALSE(win->emptyStars().empty());
+        const auto avatar = box(win->avatar());
+        for (auto* star : win->earnedStars()) EXPECT_LE(avatar.x + avatar.width, box(star).x);
+        for (auto* star : win->emptyStars()) EXPECT_LE(avatar.x + avatar.width, box(star).x);
+        ASSERT_TRUE(win->signInPanel());
+        const auto panel = box(win->signInPanel());
+        const auto body = box(win->res()->childAt(0));  // the background
+        ASSERT_EQ(win->prizes().size(), 3u);
+        for (auto* prize : win->prizes()) EXPECT_LE(box(prize).y + box(prize).height, panel.y);
+        EXPECT_LE(box(win->scoreLine()).y + box(win->scoreLine()).height, panel.y);
+        EXPECT_GE(panel.x, body.x);
+        EXPECT_LE(panel.x + panel.width, body.x + body.width);
+        EXPECT_LE(panel.y + panel.height, body.y + body.height);
+        snapshot("win_window_" + std::to_string(width) + "x" + std::to_string(height));
+    }
     std::shared_ptr<LevelInfoData> level;
 };
 
@@ -294,7 +339,16 @@ TEST_F(WinWindowTest, StarsComeOneByOneThenTheChestLetsItsPrizesFly) {
     const float left = win->prizes().front()->x(), right = last->x() + last->width();
     EXPECT_NEAR(left + right, 2 * win->title()->x() + win->title()->width(), 4.f);
     EXPECT_LT(win->prizes()[0]->x(), win->prizes()[1]->x());
-    snapshot("win_window_640x960");
+}
+
+// Upright and wide, the picture keeps clear of the stars, and without a network the sign-in panel
+// stands below the score and the prizes, inside the body.
+TEST_F(WinWindowTest, ThePartsOfTheWindowKeepApart) {
+    ASSERT_NO_FATAL_FAILURE(checkLayout(640, 960));
+}
+
+TEST_F(WinWindowTest, WideThePartsOfTheWindowKeepApart) {
+    ASSERT_NO_FATAL_FAILURE(checkLayout(960, 640));
 }
 
 TEST_F(WinWindowTest, AWindowEndedAtOnceLeavesNoTimerBehind) {

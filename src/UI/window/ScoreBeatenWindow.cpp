@@ -104,9 +104,17 @@ void ScoreBeatenWindow::onTease() {
         AppLog::tr("[ScoreBeatenWindow] tease :: no social network");
         return;
     }
+    // One post at a time: a second tap while the network answers would post twice.
+    _tease->setTouchable(false);
     api->sendNoticeOnWall({{"name", Language::getString(postingTextKey())}}, postingPicture(),
                           guard([this](const nlohmann::json&) {
                               if (claimClose()) handleClose();
+                          }),
+                          guard([this](const nlohmann::json&) {
+                              if (_tease) _tease->setTouchable(true);
+                          }),
+                          guard([this] {
+                              if (_tease) _tease->setTouchable(true);
                           }));
 }
 

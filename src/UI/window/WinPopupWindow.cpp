@@ -29,7 +29,8 @@ constexpr int TITLE_Y = 14;
 constexpr int AVATAR_X = 8, AVATAR_Y = 64, AVATAR_GAP = 6;
 constexpr int WELL_DONE_Y = 236, WELL_DONE_WIDTH = 500, WELL_DONE_HEIGHT = 56;
 constexpr int SCORE_Y = 292, SCORE_WIDTH = 440, SCORE_HEIGHT = 36, SCORE_SIZE = 24;
-constexpr int PRIZES_Y = 336, PRIZE_SIZE = 26, PRIZE_TEXT_WIDTH = 60, PRIZE_ITEM_GAP = 24;
+constexpr int PRIZES_Y = 336, PRIZE_SIZE = 26, PRIZE_MIN_HEIGHT = 44, PRIZE_TEXT_WIDTH = 60,
+              PRIZE_ITEM_GAP = 24;
 constexpr int PLATE_Y = 410, MESSAGE_WIDTH = 400, MESSAGE_HEIGHT = 80, MESSAGE_SIZE = 20;
 constexpr int BUTTONS_Y = 560, BUTTONS_GAP = 20;
 constexpr int SIGN_IN_Y = 420;
@@ -178,9 +179,17 @@ void WinPopupWindow::onShare() {
         AppLog::tr("[WinPopupWindow] share :: no social network");
         return;
     }
+    // One post at a time: a second tap while the network answers would post twice.
+    _share->setTouchable(false);
     api->sendNoticeOnWall({{"name", Language::getString("win_level_posting_text")}}, WALL_PICTURE,
                           guard([this](const nlohmann::json&) {
                               if (claimClose()) handleClose();
+                          }),
+                          guard([this](const nlohmann::json&) {
+                              if (_share) _share->setTouchable(true);
+                          }),
+                          guard([this] {
+                              if (_share) _share->setTouchable(true);
                           }));
 }
 
@@ -252,7 +261,10 @@ void WinPopupWindow::openChestAndPrizes() {
         amount->setHAlign(platform::HAlign::Right);
         auto* text = item->addChild(std::move(amount));
         if (auto picture = Atlases::getImageFromTexture(award->img)) {
-            picture->setScale(award->scale);
+            // The table's scales suit pictures of other sizes than this pack's lives and boosters:
+            // none is drawn smaller than a row of prizes can show.
+            const float minScale = picture->height() > 0 ? float(PRIZE_MIN_HEIGHT) / picture->height() : 1.f;
+            picture->setScale(std::max(award->scale, minScale));
             picture->setPosition(text->width() + float(PRIZE_GAP), (text->height() - picture->height()) / 2);
             item->addChild(std::move(picture));
         }

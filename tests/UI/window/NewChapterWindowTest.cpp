@@ -125,6 +125,8 @@ TEST_F(NewChapterWindowTest, BuyingTheChapterAsksForCoinsOrOpensTheNextEpisode) 
     EXPECT_EQ(Map::currentLevel(), 16);
     EXPECT_EQ(playsOf(NewChapterWindow::UNLOCK_SOUND), unlocks + 1);
     EXPECT_TRUE(stepUntil([] { return InGameLoaderAnimation::registered() == nullptr; }, 300));
+    // The window has slid out meanwhile.
+    EXPECT_TRUE(stepUntil([] { return WindowHelper::countShownWindows() == 0; }, 60));
 }
 
 // Closed by its close button or the back key, the window opened by the sequence asks for a promotion
