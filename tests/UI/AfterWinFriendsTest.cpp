@@ -37,7 +37,7 @@ std::string readFile(const std::filesystem::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Signed in to VK against a game server: the player (Ann) on level 1 of the data pack, her app
+// Signed in to VK against a game server: the player (Ann) on level 1 of the tests' level set, her app
 // friends F1 on level 1 and F2 on level 4, whose scores each test sets.
 class AfterWinFriendsTest : public VkGameFixture {
   protected:
@@ -48,7 +48,7 @@ class AfterWinFriendsTest : public VkGameFixture {
     void bootInLobby(int width = 640, int height = 960) {
         ASSERT_TRUE(server.running());
         const json common = {
-            {"episodes", json::parse(readFile(pack() / "settings" / "episodes.json"))},
+            {"episodes", json::parse(readFile(kFixtureEpisodesFile))},
             {"friends",
              {{{"id", "1"}, {"internal_id", "i1"}, {"level", 1}, {"levels_completed", json::array()}},
               {{"id", "2"}, {"internal_id", "i2"}, {"level", 4}, {"levels_completed", json::array()}}}},
@@ -57,8 +57,7 @@ class AfterWinFriendsTest : public VkGameFixture {
             {"helpers_unlock_episode", json::array()},
             {"user", {{"external_id", "77"}, {"level", 1}, {"coins", 20}}}};
         server.inject("me/common", {LoopbackGameServer::Fault::Reply, 0, common.dump()});
-        server.inject("level/list",
-                      {LoopbackGameServer::Fault::Reply, 0, readFile(pack() / "settings" / "levels.json")});
+        server.inject("level/list", {LoopbackGameServer::Fault::Reply, 0, readFile(kFixtureLevelsFile)});
         FakeServer::saveUserDB(
             {{"external_id", "77"}, {"platform", "vk"}, {"name", "Ann Lee"}, {"level", 1}});
         storeNetwork("vk", false);

@@ -38,7 +38,7 @@ void snapshotTo(platform::TestDriver& driver, const std::string& name) {
     EXPECT_TRUE(driver.snapshot((dir / (name + ".png")).string()));
 }
 
-// Offline on the data pack, the player at the end of the second episode (level 15, won).
+// Offline, the player at the end of the second episode (level 15, won).
 class NewChapterWindowTest : public LevelFixture {
   protected:
     static size_t logCount(const std::string& line) {
@@ -167,7 +167,7 @@ class NewChapterFriendsTest : public VkGameFixture {
         json completed = json::array();
         for (int id = 1; id <= 15; ++id) completed.push_back({{"id", id}, {"score", 5000}, {"stars", 2}});
         const json common = {
-            {"episodes", json::parse(read(pack() / "settings" / "episodes.json"))},
+            {"episodes", json::parse(read(kFixtureEpisodesFile))},
             {"friends",
              {{{"id", "1"}, {"internal_id", "i1"}, {"level", 9}, {"levels_completed", json::array()}},
               {{"id", "2"}, {"internal_id", "i2"}, {"level", 12}, {"levels_completed", json::array()}}}},
@@ -176,8 +176,7 @@ class NewChapterFriendsTest : public VkGameFixture {
             {"helpers_unlock_episode", helpers},
             {"user", {{"external_id", "77"}, {"level", 15}, {"coins", 20}, {"levels_completed", completed}}}};
         server.inject("me/common", {LoopbackGameServer::Fault::Reply, 0, common.dump()});
-        server.inject("level/list",
-                      {LoopbackGameServer::Fault::Reply, 0, read(pack() / "settings" / "levels.json")});
+        server.inject("level/list", {LoopbackGameServer::Fault::Reply, 0, read(kFixtureLevelsFile)});
         FakeServer::saveUserDB(
             {{"external_id", "77"}, {"platform", "vk"}, {"name", "Ann Lee"}, {"level", 15}});
         storeNetwork("vk", false);
@@ -303,6 +302,20 @@ TEST_F(NewChapterFriendsTest, ARefusedOpeningChangesNothing) {
     EXPECT_EQ(Map::currentEpisode(), 2);
     EXPECT_EQ(Match3::user().level(), 15);
     EXPECT_EQ(InGameLoaderAnimation::registered(), nullptr);
+}
+
+// Signed out, the window offers the network; a finished sign-in through it closes the window.
+TEST_F(NewChapterFriendsTest, ASignInThroughTheWindowClosesIt) {
+    storeNetwork("vk", true);
+    ASSERT_NO_FATAL_FAILURE(boot());
+    ASSERT_TRUE(reachMenu()) << AppLog::text();
+    NewChapterWindow* win = open();
+    ASSERT_TRUE(win && win->signInPanel());
+    ASSERT_TRUE(driver->find("sn_vk"));
+    driver->tap(driver->find("sn_vk"));
+    ASSERT_TRUE(stepUntil([] {
+        return SNConnection::loggined() && !WindowHelper::isWndShown<NewChapterWindow>();
+    })) << AppLog::text();
 }
 
 }  // namespace
