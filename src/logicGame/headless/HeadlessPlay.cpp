@@ -183,7 +183,12 @@ std::optional<HeadlessPlay::Swap> HeadlessPlay::pickSwap() {
         _hinted.clear();
         for (const int n : _view->hint())
             if (CellData* c = _model->getCellByNumber(n)) _hinted.push_back(c);
-        if (const std::optional<Swap> s = swapOf(_hinted)) return s;
+        const std::optional<Swap> s = swapOf(_hinted);
+        // A secondary task's award lands after the turn's check and changes the board under the
+        // hint; a hint the board has just refused is stale, and the model's first move stands in.
+        const bool refusedLast = s && !_turns.empty() && !_turns.back().accepted &&
+                                 _turns.back().cell1 == s->cell1 && _turns.back().cell2 == s->cell2;
+        if (s && !refusedLast) return s;
     }
     // The first possible move in the model's order: runs, pairs, prisms.
     const GameData::PossibleCombinations all = _model->getPossibleCombinations();
