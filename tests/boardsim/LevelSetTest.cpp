@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -62,7 +63,8 @@ TEST(LevelSet, EveryLevelLoadsAndBuildsItsBoard) {
         const int id = level.at("id").get<int>();
         EXPECT_TRUE(ids.insert(id).second) << "level " << id << " twice";
         LevelInfoData::Loaded loaded = LevelInfoData::load(std::make_shared<json>(level), 0);
-        ASSERT_TRUE(loaded) << loaded.error;
+        EXPECT_TRUE(loaded) << loaded.error;
+        if (!loaded) continue;
         EXPECT_LE(loaded.level->rows(), 9) << id;
         EXPECT_LE(loaded.level->cols(), 9) << id;
         GameData board(*loaded.level);
@@ -147,13 +149,42 @@ TEST(LevelSet, TogetherTheLevelsUseEveryBoardMechanic) {
     }
 }
 
+// Every level played by the bot with the seeds 1 to 20 for up to 300 turns comes to a result, and
+// a seed played again gives the same play.
 TEST(LevelSet, EveryLevelIsPlayedToAResult) {
     const std::set<std::string> results{"win", "loose_no_moves", "loose_bad_move", "loose_exit"};
     for (const json& level : levelSet()) {
-        HeadlessPlay play(std::make_shared<json>(level), 1, {.turns = 300});
-        ASSERT_TRUE(play.ok()) << play.error();
-        play.run();
-        EXPECT_TRUE(results.contains(play.result())) << "level " << level["id"] << ": " << play.result();
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            HeadlessPlay play(std::make_shared<json>(level), seed, {.turns = 300, .recordBoards = seed == 1});
+            ASSERT_TRUE(play.ok()) << play.error();
+            play.run();
+            EXPECT_TRUE(results.contains(play.result()))
+                << "level " << level["id"] << ", seed " << seed << ": " << play.result();
+            if (seed != 1) continue;
+            HeadlessPlay again(std::make_shared<json>(level), seed, {.turns = 300});
+            again.run();
+            EXPECT_EQ(again.transcriptText(), play.transcriptText()) << "level " << level["id"];
+        }
+    }
+}
+
+// The shipped set: 130 levels in six episodes, each level in the episode whose range holds it.
+TEST(LevelSet, HoldsAHundredAndThirtyLevelsInSixEpisodes) {
+    std::ifstream in(MATCH3_SOURCE_DIR "/data/settings/episodes.json");
+    const json episodes = json::parse(in, nullptr, false);
+    const json expected =
+        json::parse(R"([{"episode": 1, "min": 1, "max": 5}, {"episode": 2, "min": 6, "max": 30},
+        {"episode": 3, "min": 31, "max": 55}, {"episode": 4, "min": 56, "max": 80},
+        {"episode": 5, "min": 81, "max": 105}, {"episode": 6, "min": 106, "max": 130}])");
+    EXPECT_EQ(episodes, expected);
+    const json levels = levelSet();
+    ASSERT_EQ(levels.size(), 130u);
+    for (const json& level : levels) {
+        const int id = level.at("id").get<int>();
+        int episode = 0;
+        for (const json& e : expected)
+            if (e["min"].get<int>() <= id && id <= e["max"].get<int>()) episode = e["episode"].get<int>();
+        EXPECT_EQ(level.value("episode", 0), episode) << "level " << id;
     }
 }
 

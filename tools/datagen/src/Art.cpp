@@ -32,6 +32,7 @@ const ArtRegistry& artRegistry() {
         addShopArt(r);
         addFriendPickerArt(r);
         addMapDecorationArt(r);
+        addMapPictureArt(r);
         addLobbyArt(r);
         addChestArt(r);
         return r;

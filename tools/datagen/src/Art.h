@@ -47,6 +47,7 @@ void addFriendPickerArt(ArtRegistry& r);
 void addMapDecorationArt(ArtRegistry& r);
 void addLobbyArt(ArtRegistry& r);
 void addChestArt(ArtRegistry& r);
+void addMapPictureArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 

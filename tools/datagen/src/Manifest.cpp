@@ -61,6 +61,8 @@ void expand(const json& j, const std::string& where, const std::vector<Episode>&
             Entry e = base;
             e.name = replaced(base.name, "{e}", ep.episode);
             e.episode = ep.episode;
+            // A map picture draws its road through the episode's level buttons.
+            if (base.params.value("road", "") == "levels") e.params["buttons"] = ep.buttons;
             out.push_back(e);
         }
     } else {
@@ -75,6 +77,14 @@ Manifest loadManifest(const fs::path& dataDir) {
     const auto episodesFile = dataDir / "settings" / "episodes.json";
     for (const auto& ep : readJson(episodesFile)) {
         m.episodes.push_back({ep.at("episode").get<int>(), ep.at("min").get<int>(), ep.at("max").get<int>()});
+    }
+    if (const auto levelsFile = dataDir / "settings" / "levels.json"; fs::exists(levelsFile)) {
+        for (const auto& l : readJson(levelsFile)) {
+            const int id = l.value("id", 0);
+            for (Episode& ep : m.episodes)
+                if (ep.min <= id && id <= ep.max && l.contains("coords_in_lobby"))
+                    ep.buttons.push_back(l.at("coords_in_lobby"));
+        }
     }
 
     const auto graphicsFile = dataDir / "manifest" / "graphics.json";

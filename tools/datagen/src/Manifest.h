@@ -58,6 +58,8 @@ struct MusicSpec {
 
 struct Episode {
     int episode = 0, min = 0, max = 0;
+    // The top-left corners of its level buttons on its map, in level order, from settings/levels.json.
+    nlohmann::json buttons = nlohmann::json::array();
 };
 
 struct Manifest {
