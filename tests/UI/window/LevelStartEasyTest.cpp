@@ -28,7 +28,7 @@ class LevelStartEasyTest : public VkGameFixture {
 TEST_F(LevelStartEasyTest, TheServersEasyFlagBuildsTheLevelFromItsSecondSeeds) {
     LoopbackGameServer server;
     ASSERT_TRUE(server.running());
-    std::ifstream in(pack() / "settings" / "levels.json");
+    std::ifstream in(kFixtureLevelsFile);
     const std::string levels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     server.inject("level/list", {LoopbackGameServer::Fault::Reply, 0, levels});
     storeNetwork("vk", false);
