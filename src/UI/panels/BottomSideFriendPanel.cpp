@@ -13,6 +13,7 @@ void BottomSideFriendPanel::setListSize(int width, int height) {
 std::unique_ptr<platform::Layout> BottomSideFriendPanel::listLayout() const {
     auto layout = std::make_unique<platform::VerticalLayout>(float(Dimansion::propValue(ROW_GAP)));
     layout->paddingRight = float(Dimansion::propValue(RIGHT_MARGIN));
+    layout->paddingTop = layout->paddingBottom = float(Dimansion::propValue(FRAME_ROOM));
     layout->hAlign = rowAlign();
     return layout;
 }

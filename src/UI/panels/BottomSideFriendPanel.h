@@ -14,6 +14,9 @@ class BottomSideFriendPanel : public ListScrollPanel {
     using FriendList = std::vector<std::shared_ptr<Friend>>;
     static constexpr int ROW_GAP = 10;
     static constexpr int RIGHT_MARGIN = 10;
+    // The photos' frames stand out of their rows by this much: room for them above the first row
+    // and below the last, which the list would cut.
+    static constexpr int FRAME_ROOM = 3;
 
     template <class T>
     static std::unique_ptr<T> make(int width, int height) {

@@ -97,12 +97,24 @@ class SideFriendsPanelTest : public GameFixture {
         const platform::Rect body = background->bounds(nullptr);
         const auto all = rows(*window.friendsPanel());
         ASSERT_FALSE(all.empty());
+        // The first row's frame, which stands out of the row, is not cut by the list's top.
+        const platform::List* list = window.friendsPanel()->list()->list();
+        EXPECT_GE(all.front()->photo()->bounds(nullptr).y, list->localToGlobal({0, 0}).y - 0.5f);
         for (SideFriendRenderer* row : all) {
+            const std::string who = row->user() ? row->user()->userId() : "?";
             const platform::Rect photo = row->photo()->bounds(nullptr);
             const platform::Rect under = photo.intersection(body);
             EXPECT_TRUE(under.width < 1 || under.height < 1)
-                << (row->user() ? row->user()->userId() : "?") << ": " << under.width << "x" << under.height
-                << " of the photo behind the body";
+                << who << ": " << under.width << "x" << under.height << " of the photo behind the body";
+            // The place's digits, between the body and the photo's frame, are seen whole too.
+            const ProportionTextField* place = row->placeField();
+            const platform::Rect local = place->textBounds();
+            const platform::Point a = place->localToGlobal({local.x, local.y});
+            const platform::Point b = place->localToGlobal({local.right(), local.bottom()});
+            const platform::Rect digits{a.x, a.y, b.x - a.x, b.y - a.y};
+            EXPECT_TRUE(digits.intersection(body).empty() && digits.intersection(photo).empty())
+                << who << ": place " << digits.x << "+" << digits.width << ", body ends at " << body.right()
+                << ", photo from " << photo.x;
         }
     }
     void snapshot(const std::string& name) {

@@ -4,7 +4,7 @@
 // The narrow row of the ranking beside a window in landscape.
 class RightSideFriendRenderer : public SideFriendRenderer {
   public:
-    static constexpr Sizes NARROW{210, 50, 20, 80, 14};
+    static constexpr Sizes NARROW{210, 50, 20, 80, 14, true};
 
     explicit RightSideFriendRenderer(Ranking ranking) : SideFriendRenderer(std::move(ranking), NARROW) {}
 

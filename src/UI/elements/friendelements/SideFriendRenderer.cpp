@@ -1,5 +1,7 @@
 #include "UI/elements/friendelements/SideFriendRenderer.h"
 
+#include <algorithm>
+
 #include "AppLog.h"
 #include "Dimansion.h"
 #include "Match3.h"
@@ -41,13 +43,31 @@ SideFriendRenderer::SideFriendRenderer(Ranking ranking, Sizes sizes)
     };
     _place = field(_sizes.place, _sizes.height, OTHER_COLOR);
     _place->setName("place");
+    _place->setHAlign(platform::HAlign::Right);
     auto photo = std::make_unique<UserViewWithBoldFrame>();
     photo->setScale(PHOTO_SCALE);
-    const float photoSide = float(Dimansion::propValue(UserViewWithBoldFrame::SQUARE_SIZE)) * PHOTO_SCALE;
-    photo->setPosition(float(Dimansion::propValue(_sizes.place)) + photoSide / 2,
-                       float(Dimansion::propValue(_sizes.height)) / 2);
+    auto coin = std::make_unique<BaseButton>(
+        "", [this] { onCoinClick(); }, Skin{.normal = COIN, .disable = COIN_DISABLED});
+    coin->setName("coin");
+    coin->setScale(COIN_SCALE);
+
+    // Place, framed photo and texts in a run from the left; the coin button at the right end. A row
+    // of a list aligned to the right starts its run as late as the coin button allows, since the
+    // start of such a row hides behind the window it stands beside.
+    const float width = float(Dimansion::propValue(_sizes.width));
+    const float height = float(Dimansion::propValue(_sizes.height));
+    const float place = float(Dimansion::propValue(_sizes.place));
+    const float gap = float(Dimansion::propValue(PLACE_GAP));
+    const float text = float(Dimansion::propValue(_sizes.text));
+    // Both already scaled.
+    const float frameWidth = photo->width(), coinWidth = coin->width();
+    const float run = place + gap + frameWidth + gap + text;
+    const float start = _sizes.flushRight ? std::max(0.f, width - coinWidth - run) : 0;
+    _place->setX(start);
+    // Placed by its middle; the frame stands out of the photo's square, and begins after the place.
+    photo->setPosition(start + place + gap + frameWidth / 2, height / 2);
     _photo = addChild(std::move(photo));
-    const float textX = float(Dimansion::propValue(_sizes.place)) + photoSide + 4;
+    const float textX = start + place + gap + frameWidth + gap;
     _name = field(_sizes.text, _sizes.height / 2, OTHER_COLOR);
     _name->setName("name");
     _name->setHAlign(platform::HAlign::Left);
@@ -56,13 +76,7 @@ SideFriendRenderer::SideFriendRenderer(Ranking ranking, Sizes sizes)
     _score->setName("score");
     _score->setHAlign(platform::HAlign::Left);
     _score->setPosition(textX, float(Dimansion::propValue(_sizes.height / 2)));
-
-    auto coin = std::make_unique<BaseButton>(
-        "", [this] { onCoinClick(); }, Skin{.normal = COIN, .disable = COIN_DISABLED});
-    coin->setName("coin");
-    coin->setScale(COIN_SCALE);
-    coin->setPosition(float(Dimansion::propValue(_sizes.width)) - coin->width() * COIN_SCALE,
-                      (float(Dimansion::propValue(_sizes.height)) - coin->height() * COIN_SCALE) / 2);
+    coin->setPosition(width - coinWidth, (height - coin->height()) / 2);
     _coin = addChild(std::move(coin));
 }
 

@@ -23,12 +23,16 @@ class SideFriendRenderer : public platform::ItemRenderer {
     using Ranking = std::shared_ptr<const std::vector<std::shared_ptr<Friend>>>;
     struct Sizes {
         int width, height, place, text, fontSize;
+        // The place, photo and texts as far right as the coin button allows.
+        bool flushRight;
     };
-    static constexpr Sizes WIDE{320, 50, 35, 170, 16};
+    static constexpr Sizes WIDE{320, 50, 35, 170, 16, false};
     static constexpr const char* COIN = "coin_icon";
     static constexpr const char* COIN_DISABLED = "coin_icon_disable";
     static constexpr float COIN_SCALE = 0.8f;
     static constexpr float PHOTO_SCALE = 0.9f;
+    // Between the place and the photo's frame, and between the frame and the texts.
+    static constexpr int PLACE_GAP = 3;
     static constexpr uint32_t OWN_COLOR = 0xFF9A1A;
     static constexpr uint32_t OTHER_COLOR = 0xFFF1A8;
     static constexpr const char* CMD_GIFTS_SEND = "gifts/send";
