@@ -7,6 +7,7 @@
 #include "UI/elements/ProportionTextField.h"
 #include "UI/elements/WndSimpleTitle.h"
 #include "UI/panels/SideFriendsPanel.h"
+#include "UI/window/AwardForConnectWindow.h"
 #include "UI/window/LevelInfoWindow.h"
 #include "UI/window/LoosePopupWindow.h"
 #include "UI/window/NoLifesWindow.h"
@@ -41,8 +42,12 @@ void expectBodyApart(const LoosePopupWindow& w) {
     if (w.askButton()->visible()) parts.emplace_back("ask", w.askButton()->bounds(nullptr));
     if (w.signInPanel() && w.signInPanel()->visible())
         parts.emplace_back("sign-in", w.signInPanel()->bounds(nullptr));
-    // The window's background picture is the first thing in its body.
-    const platform::Rect body = w.res()->childAt(0)->bounds(nullptr);
+    // The window's background is the first picture in its body (the ranking stands behind it).
+    const platform::Image* background = nullptr;
+    for (int i = 0; i < w.res()->numChildren() && !background; ++i)
+        background = dynamic_cast<const platform::Image*>(w.res()->childAt(i));
+    ASSERT_TRUE(background);
+    const platform::Rect body = background->bounds(nullptr);
     for (size_t i = 0; i < parts.size(); ++i) {
         const platform::Rect& a = parts[i].second;
         EXPECT_TRUE(a.left() >= body.left() && a.right() <= body.right() && a.top() >= body.top() &&
@@ -134,6 +139,11 @@ class LoosePopupSignInTest : public VkGameFixture {
         VkGameFixture::SetUp();
         if (!IsSkipped()) makeApp({"atlases", "xml_atlases", "gui_mobile", "fnt"});
     }
+    void snapshot(const std::string& name) {
+        const std::string dir = std::string(MATCH3_BINARY_DIR) + "/snapshots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(driver->snapshot(dir + "/" + name + ".png"));
+    }
 };
 
 TEST_F(LoosePopupSignInTest, ASignInThroughThePanelBringsBackAskForHelpAndTheRanking) {
@@ -157,7 +167,6 @@ TEST_F(LoosePopupSignInTest, ASignInThroughThePanelBringsBackAskForHelpAndTheRan
     ASSERT_TRUE(window->friendsPanel());
     EXPECT_FLOAT_EQ(window->friendsPanel()->y(), window->shownPlace().y);
     EXPECT_FLOAT_EQ(window->friendsPanel()->x(), window->shownPlace().x);
-
     // Ask for help opens the friend picker over the lose window.
     // Once the loader over the menu has gone, the button takes the tap.
     const auto reachable = [&] {
@@ -168,9 +177,23 @@ TEST_F(LoosePopupSignInTest, ASignInThroughThePanelBringsBackAskForHelpAndTheRan
         return false;
     };
     ASSERT_TRUE(stepUntil(reachable, 900));
+    // The first lobby signed in thanks the player once, over the lose window: out of the way.
+    ASSERT_TRUE(stepUntil([] { return WindowHelper::isWndShown<AwardForConnectWindow>(); }, 300));
+    WindowHelper::hide(WindowHelper::getActiveWindow());
+    ASSERT_TRUE(stepUntil([] { return shown<LoosePopupWindow>() != nullptr; }, 120));
+    // The ranking beside the lose window, centred with no room kept for it, upright and wide.
+    for (const char* size : {"640x960", "960x640"}) {
+        driver->stepFrames(60);
+        expectBodyApart(*window);
+        snapshot(std::string("lose_window_friends_") + size);
+        driver->rotate();
+        driver->stepFrames(2);
+    }
     driver->tap(driver->find("loose_ask"));
     driver->stepFrames(30);
-    EXPECT_TRUE(WindowHelper::isWndShown<SendRequestFriendsWindow>());
+    auto* picker = shown<SendRequestFriendsWindow>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->title()->text(), Language::getString("send_help_level_failed"));
     EXPECT_TRUE(WindowHelper::isWndShown<LoosePopupWindow>()) << "the lose window stays open";
 }
 
