@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,15 @@ class AfterWinFriendsTest : public VkGameFixture {
     }
     static bool windowOpen(const BaseWindow* w) {
         return w && w->windowState() == BaseWindow::WindowState::Open;
+    }
+    // The win window alone, without prizes, settled.
+    WinPopupWindow* openWinWindow(const std::shared_ptr<LevelInfoData>& level, int runScore,
+                                  std::function<void()> onClose) {
+        WindowHelper::show<WinPopupWindow>({{"curScore", runScore},
+                                            {"levelData", level},
+                                            {"chestWins", json::array()},
+                                            {"onClose", std::move(onClose)}});
+        return opened<WinPopupWindow>();
     }
     void snapshot(const std::string& name) {
         const auto dir = std::filesystem::path(MATCH3_BINARY_DIR) / "snapshots";
@@ -242,12 +252,7 @@ TEST_F(AfterWinFriendsTest, ShareClosesTheWinWindowOnlyOnceThePostIsThrough) {
     for (const bool fails : {true, false}) {
         SCOPED_TRACE(fails ? "failed post" : "post");
         int closes = 0;
-        auto level = levelWith(3, 3000, 0);
-        WindowHelper::show<WinPopupWindow>(
-            {{"curScore", 3000}, {"levelData", level}, {"chestWins", json::array()}, {"onClose", [&closes] {
-                                                                                          ++closes;
-                                                                                      }}});
-        auto* win = opened<WinPopupWindow>();
+        auto* win = openWinWindow(levelWith(3, 3000, 0), 3000, [&closes] { ++closes; });
         ASSERT_TRUE(win);
         if (fails) vk()->queueAnswer("wall.post", {{"error", 1}});
         const size_t posts = vk()->callsOf("wall.post").size();
@@ -274,9 +279,7 @@ TEST_F(AfterWinFriendsTest, TheChallengeButtonOpensTheChallengeAndWaitsOnceOneIs
         SCOPED_TRACE(mayChallenge ? "may send" : "sent before");
         Challenges::setCanSend(mayChallenge);
         auto level = levelWith(3, 3000, 0);
-        WindowHelper::show<WinPopupWindow>(
-            {{"curScore", 2500}, {"levelData", level}, {"chestWins", json::array()}});
-        auto* win = opened<WinPopupWindow>();
+        auto* win = openWinWindow(level, 2500, [] {});
         ASSERT_TRUE(win);
         BaseButton* challenge = win->challengeButton();
         EXPECT_EQ(challenge->labelField()->text(),

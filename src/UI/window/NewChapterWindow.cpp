@@ -31,10 +31,6 @@ constexpr float SLOT_SCALE = 1.5f, SLOT_NAME_GAP = 10;
 constexpr int SIGN_IN_Y = 96;
 constexpr int OFFER_GAP = 24, BUY_TEXT_HEIGHT = 64, BUTTON_GAP = 16;
 constexpr uint32_t TEXT_COLOR = 0x7A3A08;
-
-bool answerRefused(const nlohmann::json& answer) {
-    return answer.is_object() && answer.contains("error");
-}
 }  // namespace
 
 NewChapterWindow* NewChapterWindow::show(bool afterComplete) {
@@ -149,34 +145,27 @@ void NewChapterWindow::addOffer(int top) {
 }
 
 void NewChapterWindow::onOpen() {
-    if (!_product || !claimClose()) return;
-    handleClose();
-    // Enough friends helped: the server opens the chapter at the price given, with no coin check here.
-    Connection::callMethod(
-        Connection::CMD_PAYMENT_PRODUCT, {{"id", _product->id}, {"product_coins", _product->coins}},
-        [](const nlohmann::json& answer) {
-            if (answerRefused(answer)) {
-                AppLog::tr("[NewChapterWindow] open :: refused", answer.dump());
-                return;
-            }
-            enterNextChapter();
-        },
-        [] { AppLog::tr("[NewChapterWindow] open :: refused"); });
+    buy(true);
 }
 
 void NewChapterWindow::onBuy() {
+    buy(false);
+}
+
+void NewChapterWindow::buy(bool byHelpers) {
     if (!_product || !claimClose()) return;
     handleClose();
-    Connection::buyForCoins(
-        *_product,
-        [](const nlohmann::json& answer) {
-            if (answerRefused(answer)) {
-                AppLog::tr("[NewChapterWindow] buy :: refused", answer.dump());
-                return;
-            }
-            enterNextChapter();
-        },
-        [] { AppLog::tr("[NewChapterWindow] buy :: refused"); });
+    const char* how = byHelpers ? "open" : "buy";
+    // Every answer but a refusal (onFail) has opened the chapter.
+    auto onOk = [](const nlohmann::json&) { enterNextChapter(); };
+    auto onFail = [how] { AppLog::tr("[NewChapterWindow]", how, ":: refused"); };
+    // Enough friends helped: the server opens the chapter at the price given, with no coin check here.
+    if (byHelpers)
+        Connection::callMethod(Connection::CMD_PAYMENT_PRODUCT,
+                               {{"id", _product->id}, {"product_coins", _product->coins}}, std::move(onOk),
+                               std::move(onFail));
+    else
+        Connection::buyForCoins(*_product, std::move(onOk), std::move(onFail));
 }
 
 void NewChapterWindow::enterNextChapter() {

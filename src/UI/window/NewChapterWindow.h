@@ -64,6 +64,8 @@ class NewChapterWindow : public BaseWindow {
     void addOffer(int top);
     void onOpen();
     void onBuy();
+    // Closes the window, then buys the chapter: at the helpers' price, or for the player's coins.
+    void buy(bool byHelpers);
     // Once the server has opened the chapter: the new episode's map behind the transition loader.
     static void enterNextChapter();
 

@@ -193,6 +193,14 @@ class NewChapterFriendsTest : public VkGameFixture {
         driver->stepFrames(40);
         return shown<NewChapterWindow>();
     }
+    // Three helpers (one no app friend): "open" is offered.
+    void openWithThreeHelpers(LoopbackGameServer& server, NewChapterWindow*& win) {
+        ASSERT_TRUE(server.running());
+        ASSERT_NO_FATAL_FAILURE(bootAtEndOfEpisode(server, json::array()));
+        Requests::setHelpersUnlock({helper("1"), helper("2"), helper("3")});
+        win = open();
+        ASSERT_TRUE(win && win->openButton());
+    }
     // A helper's record as the requests cache keeps it.
     static json helper(const std::string& id) { return {{"user_id", id}, {"internal_id", "i" + id}}; }
     // The full names the slots show, "" for an empty one.
@@ -256,15 +264,31 @@ TEST_F(NewChapterFriendsTest, AnEmptySlotAsksFriendsForHelpAndAFilledOneDoesNoth
     snapshotTo(*driver, "new_chapter_friends_960x640");
 }
 
+// The names under the photos, in the longer Russian texts too, keep within their own third of the
+// plate, clear of each other.
+TEST_F(NewChapterFriendsTest, InRussianTheSlotsNamesKeepApart) {
+    LoopbackGameServer server;
+    LocalConnection::saveData(LocalConnection::LOCAL_LANGUAGE, "ru");
+    ASSERT_NO_FATAL_FAILURE(bootAtEndOfEpisode(server, {{{"user_id", "i2"}}}));
+    NewChapterWindow* win = open();
+    ASSERT_TRUE(win);
+    float right = -1e9f;
+    for (NewChapterFriendItem* slot : win->slots()) {
+        ASSERT_TRUE(slot && slot->text());
+        EXPECT_EQ(slot->text()->text().find('{'), std::string::npos);
+        const auto name = slot->text()->bounds(win->res());
+        EXPECT_GT(name.x, right) << slot->text()->text();
+        right = name.x + name.width;
+    }
+    snapshotTo(*driver, "new_chapter_friends_ru_640x960");
+}
+
 // "open" sends the chapter's product at its price without a coin check; the server's answer carries
 // the new level, and the map of the next episode comes behind the loader.
 TEST_F(NewChapterFriendsTest, OpenBuysTheChapterOnTheServerWithTheHelpersPrice) {
     LoopbackGameServer server;
-    ASSERT_TRUE(server.running());
-    ASSERT_NO_FATAL_FAILURE(bootAtEndOfEpisode(server, json::array()));
-    Requests::setHelpersUnlock({helper("1"), helper("2"), helper("3")});
-    NewChapterWindow* win = open();
-    ASSERT_TRUE(win && win->openButton());
+    NewChapterWindow* win = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWithThreeHelpers(server, win));
     snapshotTo(*driver, "new_chapter_open_640x960");
     server.clearSeen();
     server.inject("payment/product", {LoopbackGameServer::Fault::Reply, 0,
@@ -285,23 +309,31 @@ TEST_F(NewChapterFriendsTest, OpenBuysTheChapterOnTheServerWithTheHelpersPrice) 
     EXPECT_TRUE(stepUntil([] { return InGameLoaderAnimation::registered() == nullptr; }, 300));
 }
 
-// A refusal of the server leaves everything as it was: the window has gone, the episode stays.
+// The server refuses the opening, and the device that answers in its place has too few coins: the
+// window has gone, and nothing else changes (no loader, no fanfare, the episode stays).
 TEST_F(NewChapterFriendsTest, ARefusedOpeningChangesNothing) {
     LoopbackGameServer server;
-    ASSERT_TRUE(server.running());
-    ASSERT_NO_FATAL_FAILURE(bootAtEndOfEpisode(server, json::array()));
-    Requests::setHelpersUnlock({helper("1"), helper("2"), helper("3")});
-    NewChapterWindow* win = open();
-    ASSERT_TRUE(win && win->openButton());
+    NewChapterWindow* win = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWithThreeHelpers(server, win));
     server.inject("payment/product", {LoopbackGameServer::Fault::Error});
+    const auto unlocks = [this] {
+        return std::count_if(fake->plays().begin(), fake->plays().end(),
+                             [](const auto& p) { return p.name == NewChapterWindow::UNLOCK_SOUND; });
+    };
+    const auto before = unlocks();
     driver->tap(win->openButton());
-    ASSERT_TRUE(stepUntilAnswered(
-        [&] { return server.seenCount("payment/product") == 1 && Connection::queueSize() == 0; }));
-    driver->stepMs(2000);
+    bool covered = false;
+    ASSERT_TRUE(stepUntilAnswered([&] {
+        covered = covered || InGameLoaderAnimation::registered();
+        return server.seenCount("payment/product") == 1 && Connection::queueSize() == 0;
+    }));
+    for (int i = 0; i < 120; ++i, driver->stepFrames(1))
+        covered = covered || InGameLoaderAnimation::registered();
     EXPECT_EQ(WindowHelper::countShownWindows(), 0);
+    EXPECT_FALSE(covered);
+    EXPECT_EQ(unlocks(), before);
     EXPECT_EQ(Map::currentEpisode(), 2);
     EXPECT_EQ(Match3::user().level(), 15);
-    EXPECT_EQ(InGameLoaderAnimation::registered(), nullptr);
 }
 
 // Signed out, the window offers the network; a finished sign-in through it closes the window.

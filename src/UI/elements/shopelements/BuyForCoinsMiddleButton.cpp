@@ -49,6 +49,8 @@ BuyForCoinsMiddleButton::BuyForCoinsMiddleButton(int price, const std::string& l
                                                              FONT_SIZE, LABEL_COLOR);
         labelTF->setHAlign(platform::HAlign::Right);
         labelTF->setVAlign(platform::VAlign::Center);
+        // One line that shrinks: a longer label ("Открыть за") must not break beside the coin.
+        labelTF->setWordWrap(false);
         labelTF->setAutoScale(true);
         labelTF->setPosition(SIDE_MARGIN, 4);
         _labelTF = addChild(std::move(labelTF));
