@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "boardsim/LevelSet.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/elements/CellData.h"
 #include "logicGame/data/elements/SpeckData.h"
@@ -18,7 +19,7 @@ using nlohmann::json;
 
 namespace {
 
-// Every level of the set, a few seeds each, played for this many turns: a play that ends sooner
+// Every level of both sets, a few seeds each, played for this many turns: a play that ends sooner
 // is followed by the next play of the level. The sanitizer build plays fewer seeds; a longer soak
 // sets MATCH3_SOAK_SEEDS.
 constexpr int kTurns = 300;
@@ -109,18 +110,26 @@ class Watch {
     std::vector<platform::Subscription> _subs;
 };
 
-std::vector<int> levelIds() {
-    std::vector<int> ids;
-    for (const json& level : fixtureLevelSet()) ids.push_back(level["id"].get<int>());
+// A level of the tests' own set, or of the shipped one.
+struct SoakLevel {
+    bool shipped;
+    int id;
+};
+
+std::vector<SoakLevel> levelIds() {
+    std::vector<SoakLevel> ids;
+    for (const bool shipped : {false, true})
+        for (const json& level : shipped ? levelSet() : fixtureLevelSet())
+            ids.push_back({shipped, level["id"].get<int>()});
     return ids;
 }
 
-class Soak : public ::testing::TestWithParam<int> {};
+class Soak : public ::testing::TestWithParam<SoakLevel> {};
 
 TEST_P(Soak, EveryTurnKeepsTheBoardsInvariants) {
     json level;
-    for (const json& l : fixtureLevelSet())
-        if (l["id"] == GetParam()) level = l;
+    for (const json& l : GetParam().shipped ? levelSet() : fixtureLevelSet())
+        if (l["id"] == GetParam().id) level = l;
     for (uint64_t seed = 1; seed <= seeds(); ++seed) {
         int played = 0;
         int faults = 0;
@@ -143,8 +152,9 @@ TEST_P(Soak, EveryTurnKeepsTheBoardsInvariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Soak, ::testing::ValuesIn(levelIds()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "level" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<SoakLevel>& info) {
+                             return (info.param.shipped ? "shipped" : "level") +
+                                    std::to_string(info.param.id);
                          });
 
 }  // namespace
