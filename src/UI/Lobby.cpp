@@ -126,6 +126,8 @@ void Lobby::updateView() {
     _maps->setScale(scaleFor(_maps->button()->width(), share(MAPS)));
     _maps->setPosition(whole(w - gap - _maps->button()->width() * _maps->scaleX()),
                        whole(h - gap - _maps->button()->height() * _maps->scaleY()));
+    // The list rises no higher than the tabs' lower edge: on a wide screen it would cover the lives.
+    _maps->setListTop(whole(_lives->y() + _lives->height() + gap));
 
     if (std::abs(_play->upTexture().width() * _play->baseScale() - share(PLAY_NOW)) > 0.5f) {
         // The pulse runs around the scale of the old width: a new button pulses around the new one.

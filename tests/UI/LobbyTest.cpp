@@ -340,6 +340,15 @@ TEST_F(LobbyTest, FromTheMenuThroughTheMapsAndTheShopBackToTheMenu) {
     driver->stepMs(400);
     driver->stepFrames(5);
     snapshot("lobby_maps_960x640");
+    // On the short side the list gives way to the tabs above it, and still scrolls all six.
+    const platform::Rect list = driver->find("maps_list")->bounds(&driver->stage());
+    EXPECT_GE(list.y, lobby().lifePanel()->bounds(&driver->stage()).bottom());
+    EXPECT_LT(list.height,
+              Atlases::getTexture(MapsPreviewPanel::BG_TEXTURE).height() * lobby().mapsPreview()->scaleY());
+    VScrollPanel* pane = lobby().mapsPreview()->scroll();
+    pane->scrollTo(-100000);
+    EXPECT_LT(pane->currentPosition(), 0);
+    pane->scrollTo(0);
     driver->tap(lobby().mapsPreview()->preview(1));
     ASSERT_TRUE(stepUntil([] { return Map::currentEpisode() == 1 && Map::pendingLoads() == 0; }, 300));
     driver->stepFrames(120);

@@ -1,6 +1,7 @@
 #include "UI/panels/MapsPreviewPanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "UI/Map.h"
 #include "UI/elements/BaseButton.h"
@@ -78,10 +79,14 @@ void MapsPreviewPanel::buildList() {
     auto list = std::make_unique<platform::DisplayObjectContainer>();
     list->setName("maps_list");
     float w = FALLBACK_W, h = FALLBACK_H;
-    if (auto bg = Atlases::getImageFromTexture(BG_TEXTURE)) {
+    auto bg = Atlases::getImageFromTexture(BG_TEXTURE);
+    if (bg) w = bg->width(), h = bg->height();
+    // Shorter where the screen is: the plate gives way, and the pane in it scrolls the same six.
+    const float full = h;
+    if (_room > 0 && _room < h) h = std::max(PANE_SHRINK_H + PREVIEW_GAP, _room);
+    if (bg) {
         bg->setTouchable(false);
-        w = bg->width();
-        h = bg->height();
+        bg->setScaleY(h / full);
         list->addChild(std::move(bg));
     }
     const float paneW = w - PANE_SHRINK_W, paneH = h - PANE_SHRINK_H;
@@ -111,6 +116,14 @@ void MapsPreviewPanel::buildList() {
     _clip->setClipRect(platform::Rect{left, LIP - h, w, h});
     _list = _clip->addChild(std::move(list));
     _shown = false;
+}
+
+void MapsPreviewPanel::setListTop(float parentY) {
+    const float scale = scaleY() > 0 ? scaleY() : 1;
+    const float room = std::max(0.f, LIP - (parentY - y()) / scale);
+    if (std::abs(room - _room) < 0.5f) return;
+    _room = room;
+    refresh();
 }
 
 void MapsPreviewPanel::refresh() {

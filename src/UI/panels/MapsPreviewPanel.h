@@ -35,6 +35,9 @@ class MapsPreviewPanel : public platform::DisplayObjectContainer {
     void refresh();
     void relocaleView();
     void destroyPanel() { dispose(); }
+    // The highest y, in the parent's space, the shown list may reach (a short screen's list would
+    // cover what stands above it); the list is built again, hidden, when it has to change.
+    void setListTop(float parentY);
 
     BaseButton* button() const { return _button; }
     bool isShown() const { return _shown; }
@@ -66,5 +69,7 @@ class MapsPreviewPanel : public platform::DisplayObjectContainer {
     std::shared_ptr<platform::Tween> _tween;
     bool _shown = false;
     float _listHeight = 0;
+    // The most the list may rise above the button, in the panel's own space; 0 for its full height.
+    float _room = 0;
     static inline MapsPreviewPanel* _instance = nullptr;
 };
