@@ -60,6 +60,12 @@ void expectBodyApart(const LoosePopupWindow& w) {
     }
 }
 
+void writeSnapshot(platform::TestDriver& driver, const std::string& name) {
+    const std::string dir = std::string(MATCH3_BINARY_DIR) + "/snapshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(driver.snapshot(dir + "/" + name + ".png"));
+}
+
 // A lost level in the whole game with the data pack, played offline.
 class LoosePopupWindowTest : public GameFixture {
   protected:
@@ -67,11 +73,7 @@ class LoosePopupWindowTest : public GameFixture {
         GameFixture::SetUp();
         if (!packBuilt()) GTEST_SKIP() << "no data pack built at " << pack();
     }
-    void snapshot(const std::string& name) {
-        const std::string dir = std::string(MATCH3_BINARY_DIR) + "/snapshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(driver->snapshot(dir + "/" + name + ".png"));
-    }
+    void snapshot(const std::string& name) { writeSnapshot(*driver, name); }
     // Plays level 1 from the lobby's Play and its card, and gives it up.
     void loseLevelOne(int width, int height) {
         start(pack(), width, height);
@@ -139,11 +141,7 @@ class LoosePopupSignInTest : public VkGameFixture {
         VkGameFixture::SetUp();
         if (!IsSkipped()) makeApp({"atlases", "xml_atlases", "gui_mobile", "fnt"});
     }
-    void snapshot(const std::string& name) {
-        const std::string dir = std::string(MATCH3_BINARY_DIR) + "/snapshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(driver->snapshot(dir + "/" + name + ".png"));
-    }
+    void snapshot(const std::string& name) { writeSnapshot(*driver, name); }
 };
 
 TEST_F(LoosePopupSignInTest, ASignInThroughThePanelBringsBackAskForHelpAndTheRanking) {
