@@ -26,6 +26,7 @@
 #include "UI/panels/LobbyMoneyPanel.h"
 #include "UI/panels/MapsPreviewPanel.h"
 #include "UI/panels/SettingsPanel.h"
+#include "UI/panels/helppanels/HelpPanelSend.h"
 #include "UI/window/ShopWindow.h"
 #include "fakeServerPkg/FakeServer.h"
 #include "fakeServerPkg/ModelsDB/LocalSettings.h"
@@ -135,6 +136,7 @@ class GameFixture : public ::testing::Test {
         Requests::reset();
         Challenges::reset();
         InviteFriendRenderer::reset();
+        HelpPanelSend::reset();
         Map::reset();
         MapsPreviewPanel::reset();
         LobbyMoneyPanel::reset();

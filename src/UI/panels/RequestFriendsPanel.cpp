@@ -11,8 +11,7 @@
 #include "managers/Friends.h"
 #include "managers/Language.h"
 #include "managers/Requests.h"
-#include "net/Connection.h"
-#include "net/ServerCommands.h"
+#include "net/GiftCommands.h"
 #include "net/social/SNConnection.h"
 #include "netuser/Friend.h"
 #include "platform/text/TextField.h"
@@ -27,14 +26,6 @@ std::shared_ptr<Friend> friendOf(const json& entry) {
     return id.empty() ? nullptr : Friends::getFiendByID(id);
 }
 
-// Help to open an episode is also the game server's: it tells the receivers. Whatever it answers, the
-// player has asked them now, which the new-chapter window shows.
-void registerEpisodeHelp(const RequestFriendsPanel::IdList& ids, const RequestFriendsPanel::IdList& iIds) {
-    const auto record = [ids] { Requests::addRequests(Requests::TYPE_EPISODE, ids); };
-    ServerCommands::call(
-        Connection::CMD_GIFTS_SEND, {{"to", iIds}, {"type", Requests::TYPE_EPISODE}},
-        [record](const json&) { record(); }, record);
-}
 }  // namespace
 
 RequestFriendsPanel::RequestFriendsPanel() : _single(SNConnection::isVK()) {
@@ -205,7 +196,9 @@ void RequestFriendsPanel::send() {
         [type, listed, announce](const json& answer) mutable {
             const IdList to = SNConnection::receivers(answer);
             const IdList iIds = Friends::getInternalIds(to);
-            if (type == Requests::TYPE_EPISODE) registerEpisodeHelp(to, iIds);
+            // Help to open an episode is also the game server's: it tells the receivers. Whatever it
+            // answers, the player has asked them now, which the new-chapter window shows.
+            if (type == Requests::TYPE_EPISODE) GiftCommands::sendEpisodeHelp(to);
             for (const std::string& id : listed)
                 if (const auto f = Friends::getFiendByID(id)) f->setChecked(false);
             announce(to, iIds);

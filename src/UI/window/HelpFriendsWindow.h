@@ -1,12 +1,42 @@
 #pragma once
-#include "UI/window/StandInWindow.h"
+#include <string>
+#include <vector>
 
-// The gifts and help between the player and his friends, in its minimal form until its content comes: its
-// title and the close button.
-class HelpFriendsWindow : public StandInWindow {
+#include "UI/window/BaseWindowWithTabs.h"
+
+class HelpPanelGet;
+class HelpPanelSend;
+class WndSimpleTitle;
+
+// Gifts and help between the player and his friends, for a player signed in to a social network: the
+// send tab gives friends a coin each, the gifts tab takes what friends sent or asked of him. It opens
+// on the send tab, under the title of the tab shown; a tab is built the first time it is chosen.
+//
+// Params: none.
+class HelpFriendsWindow : public BaseWindowWithTabs {
   public:
+    static constexpr const char* TAB_SEND = "tabSend";
+    static constexpr const char* TAB_GET = "tabGet";
+    static constexpr const char* BACKGROUND = "win_bg_6";
+    static constexpr int TITLE_Y = 62, TITLE_WIDTH = 560, TITLE_HEIGHT = 50;
+    static constexpr int PANEL_Y = 125;
+
+    void init(WindowParams params) override;
+
+    WndSimpleTitle* title() const { return _title; }
+    HelpPanelSend* sendPanel() const;
+    HelpPanelGet* giftsPanel() const;
+
     const char* typeName() const override { return "HelpFriendsWindow"; }
 
   protected:
-    std::string titleText() const override;
+    std::string bgTextureName() const override { return BACKGROUND; }
+    double viewParam() const override { return 0.8; }
+    std::vector<TabDescriptor> tabsConfig() const override;
+    void changeTab(TabButton* tab) override;
+    void createContent() override;
+    void onDispose() override;
+
+  private:
+    WndSimpleTitle* _title = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "netuser/Friend.h"
 #include "platform/ui/List.h"
 #include "platform/ui/TextInput.h"
+#include "support/KeepingConnector.h"
 #include "support/SocialFriends.h"
 #include "support/WindowFixture.h"
 
@@ -24,32 +25,6 @@ namespace {
 
 using json = nlohmann::json;
 using Ids = std::vector<std::string>;
-
-// A signed-in connector that keeps every request it is given; the test answers for the network.
-struct KeepingConnector : ISNConnection {
-    struct Sent {
-        std::string message, type;
-        IdList ids;
-        OnAnswer onOk, onFail;
-        Callback onCancel;
-    };
-    std::vector<Sent> sent;
-    void connect(Callback, Callback, Callback) override {}
-    void sendRequest(const std::string& message, const IdList& ids, const std::string& type, OnAnswer onOk,
-                     OnAnswer onFail, Callback onCancel) override {
-        sent.push_back({message, type, ids, std::move(onOk), std::move(onFail), std::move(onCancel)});
-    }
-    void sendNoticeOnWall(const json&, const std::string&, OnAnswer, OnAnswer, Callback) override {}
-    std::string groupID() const override { return "group"; }
-    bool isLoaded() const override { return true; }
-    void logout(Callback callback) override {
-        if (callback) callback();
-    }
-    // The network reports the request as sent to these ids.
-    void succeed(size_t i, const json& answer) {
-        if (auto ok = std::exchange(sent.at(i).onOk, nullptr)) ok(answer);
-    }
-};
 
 struct Person {
     const char* id;

@@ -89,6 +89,11 @@ void LoopbackGameServer::setFriends(json friends) {
     _friends = std::move(friends);
 }
 
+void LoopbackGameServer::setGiftsToMe(json gifts) {
+    std::lock_guard lock(_mutex);
+    _giftsToMe = std::move(gifts);
+}
+
 void LoopbackGameServer::expireTokens() {
     std::lock_guard lock(_mutex);
     _expired.merge(_tokens);
@@ -258,7 +263,7 @@ json LoopbackGameServer::answer(const std::string& cmd, const json& body) {
     if (cmd == "me/common")
         return {{"friends", _friends},
                 {"episodes", json::array()},
-                {"gifts_to_me", json::array()},
+                {"gifts_to_me", _giftsToMe},
                 {"gifts_from_me", json::array()},
                 {"helpers_unlock_episode", json::array()},
                 {"user", u.toServerProtocol()}};

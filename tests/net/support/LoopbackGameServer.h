@@ -72,6 +72,8 @@ class LoopbackGameServer {
     std::string signIn(const std::string& userId, const nlohmann::json& user = nlohmann::json::object());
     // The friends every account's "me/common" lists from now on (entries {id, internal_id, ...}).
     void setFriends(nlohmann::json friends);
+    // What every account's "me/common" lists as sent to the player (entries {user_id, type}).
+    void setGiftsToMe(nlohmann::json gifts);
     // Every token issued so far answers {"code": 1} from now on; "auth/refresh" still takes them.
     void expireTokens();
     // The account's record in the form the server answers with.
@@ -116,6 +118,7 @@ class LoopbackGameServer {
     bool _stopping = false;
     std::map<std::string, Account> _accounts;
     nlohmann::json _friends = nlohmann::json::array();
+    nlohmann::json _giftsToMe = nlohmann::json::array();
     std::map<std::string, std::string> _tokens;  // token -> account, valid ones
     std::map<std::string, std::string> _expired;
     std::string _lastToken;

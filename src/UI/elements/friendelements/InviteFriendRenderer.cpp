@@ -32,7 +32,7 @@ void InviteFriendRenderer::reset() {
     events().clear();
 }
 
-InviteFriendRenderer::InviteFriendRenderer() {
+InviteFriendRenderer::InviteFriendRenderer(bool withCheckBox) {
     if (auto bg = Atlases::getImageFromTexture(BACKGROUND)) _bg = addChild(std::move(bg));
     const float w = tileWidth();
 
@@ -50,6 +50,7 @@ InviteFriendRenderer::InviteFriendRenderer() {
     name->setName("name");
     name->setPosition(float(Dimansion::propValue(NAME_MARGIN)), float(Dimansion::propValue(NAME_TOP)));
     _name = addChild(std::move(name));
+    if (!withCheckBox) return;
 
     auto box = std::make_unique<BaseCheckBox>(Language::getString("send"), [this] { onBoxClick(); });
     box->setName("check");

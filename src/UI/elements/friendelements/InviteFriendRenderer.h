@@ -45,7 +45,7 @@ class InviteFriendRenderer : public platform::ItemRenderer, public IFriendItem {
     static platform::EventDispatcher<CheckEvent>& dispatcher();
     static void reset();  // drops every listener; for tests
 
-    InviteFriendRenderer();
+    InviteFriendRenderer() : InviteFriendRenderer(true) {}
 
     // IFriendItem.
     void init() override {}
@@ -73,17 +73,20 @@ class InviteFriendRenderer : public platform::ItemRenderer, public IFriendItem {
     const char* typeName() const override { return "InviteFriendRenderer"; }
 
   protected:
+    // Tiles that act on their friend with a button of their own have no box.
+    explicit InviteFriendRenderer(bool withCheckBox);
     void commitData() override;
     void onDispose() override;
     // The tile's size, from its background.
     float tileWidth() const;
     float tileHeight() const;
+    // The look and the touches together.
+    static void setButtonEnabled(BaseButton* button, bool enabled);
 
   private:
     void onBoxClick();
     void showPlaceholder(bool placeholder);
     void enableButtons();
-    static void setButtonEnabled(BaseButton* button, bool enabled);
 
     std::shared_ptr<Friend> _friend;
     std::string _shownId;
