@@ -1,6 +1,10 @@
 #include "logicGame/tutorial/Tutorial.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 #include "AppLog.h"
 #include "Dimansion.h"
@@ -10,6 +14,8 @@
 #include "UI/elements/TutorKeys.h"
 #include "logicGame/MainGame.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
+#include "logicGame/tutorial/PersAvatar.h"
+#include "logicGame/tutorial/TutorialCursorAnimation.h"
 #include "logicGame/view/FieldPanel.h"
 #include "logicGame/view/elements/VCellFirstLayer.h"
 #include "net/LocalConnection.h"
@@ -244,12 +250,109 @@ platform::Bitmap Tutorial::overlayBitmap(int width, int height, const std::vecto
     return canvas.toBitmap();
 }
 
+Tutorial::Placement Tutorial::placeCharacter(const std::vector<platform::Rect>& focused, platform::Point size,
+                                             float scale, platform::Rect screen) {
+    const int sw = int(screen.width), sh = int(screen.height);
+    const auto distance = [&](int x, int y, int w, int h) {
+        return int(std::hypot(double(x + w / 2) - sw / 2, double(y + h / 2) - sh / 2));
+    };
+    // The four places beside focused thing i for a character of w by h, in the order they are tried.
+    const auto places = [&](size_t i, int w, int h) {
+        const platform::Rect& r = focused[i];
+        const int l = int(r.left()), t = int(r.top()), rr = int(r.right()), b = int(r.bottom());
+        return std::array<std::pair<int, int>, 4>{{{l - (w + GAP), t - h / 2},
+                                                   {rr + GAP, t - h / 2},
+                                                   {l - w / 2, b + GAP},
+                                                   {l - w / 2, t - (h + GAP)}}};
+    };
+    // How much of the focused things other than `own` a character at (x, y) covers.
+    const auto covered = [&](int x, int y, int w, int h, size_t own) {
+        const platform::Rect me{float(x), float(y), float(w), float(h)};
+        float area = 0;
+        for (size_t j = 0; j < focused.size(); ++j)
+            if (j != own) {
+                const platform::Rect o = me.intersection(focused[j]);
+                area += o.width * o.height;
+            }
+        return area;
+    };
+    // The fallback, should no place count at any size: the place that covers least of the focused
+    // things and of what lies off the screen, the biggest of those, then the nearest the centre.
+    Placement fallback;
+    float fallbackHarm = std::numeric_limits<float>::infinity();
+    int fallbackDistance = 0;
+    const auto consider = [&](int x, int y, int w, int h, float s) {
+        x = std::max(0, std::min(x, sw - w));
+        y = std::max(0, std::min(y, sh - h));
+        const float offScreen =
+            float(w) * float(h) - std::min(float(w), float(sw)) * std::min(float(h), float(sh));
+        const float harm = covered(x, y, w, h, focused.size()) + offScreen;
+        const int d = distance(x, y, w, h);
+        const bool better =
+            harm < fallbackHarm || (harm == fallbackHarm && s == fallback.scale && d < fallbackDistance);
+        if (!better) return;
+        fallback = {{float(x), float(y)}, s, false};
+        fallbackHarm = harm;
+        fallbackDistance = d;
+    };
+    for (int tried = 0;; ++tried) {
+        const float s = scale - SCALE_STEP * float(tried);
+        if (tried > 0 && s < MIN_SCALE - 1e-4f) break;
+        const int w = int(size.x * s), h = int(size.y * s);
+        std::optional<Placement> best;
+        int bestDistance = 0;
+        consider((sw - w) / 2, sh - h - GAP, w, h, s);
+        for (size_t i = 0; i < focused.size(); ++i)
+            for (const auto& [x, y] : places(i, w, h)) {
+                consider(x, y, w, h, s);
+                const bool onScreen = x >= screen.x && y >= screen.y && x + w <= sw && y + h <= sh;
+                if (!onScreen || covered(x, y, w, h, i) > 0) continue;
+                const int d = distance(x, y, w, h);
+                if (best && d >= bestDistance) continue;
+                best = Placement{{float(x), float(y)}, s, true};
+                bestDistance = d;
+            }
+        if (best) return *best;
+    }
+    return fallback;
+}
+
 void Tutorial::removeOverlay() {
+    if (TutorialCursorAnimation* c = _cursor.get()) c->destroyAnimation();
+    if (PersAvatar* p = _character.get()) p->dispose();
+    _cursor.reset();
+    _character.reset();
     if (!_overlay) return;
     platform::Texture texture = _overlay->texture();
     texture.dispose();
     _overlay->dispose();
     _overlay = nullptr;
+}
+
+void Tutorial::addCursor() {
+    const VCellFirstLayer* first = _matched[0].get();
+    const VCellFirstLayer* second = _matched[1].get();
+    if (!first || !second) return;
+    const auto centre = [this](const VCellFirstLayer* c) {
+        const platform::Rect r = c->bounds(this);
+        return platform::Point{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    _cursor = addChild(ISpeckAnimation::make<TutorialCursorAnimation>(centre(first), centre(second)));
+}
+
+void Tutorial::addCharacter(const nlohmann::json& step, const std::vector<platform::Rect>& holes) {
+    const nlohmann::json* suffix = ConvertHelper::find(step, "pers_img");
+    const nlohmann::json* text = ConvertHelper::find(step, "text");
+    auto character =
+        std::make_unique<PersAvatar>(suffix && suffix->is_string() ? suffix->get<std::string>() : "",
+                                     text && text->is_string() ? text->get<std::string>() : "");
+    const platform::Rect own = character->bounds(character.get());
+    const Placement p = placeCharacter(
+        holes, {own.width, own.height}, float(1.5 * Dimansion::scaleGui()),
+        {0, 0, float(std::max(1, Dimansion::width())), float(std::max(1, Dimansion::height()))});
+    character->setScale(p.scale);
+    character->setPosition(p.at.x - own.x * p.scale, p.at.y - own.y * p.scale);
+    _character = addChild(std::move(character));
 }
 
 void Tutorial::drawStep() {
@@ -261,7 +364,11 @@ void Tutorial::drawStep() {
     auto image = std::make_unique<platform::Image>(platform::textureOf(paint(), paint));
     image->setName(OVERLAY_NAME);
     _overlay = addChildAt(std::move(image), 0);
-    if (const nlohmann::json* step = currentStep())
+    _pressBeforeStep = true;
+    if (_matched.size() == 2) addCursor();
+    const nlohmann::json* step = currentStep();
+    if (step && step->contains("pers_img")) addCharacter(*step, holes);
+    if (step)
         if (LevelInfoData* info = LevelInfoData::instance().get())
             info->setNewDownSpecks(ConvertHelper::find(*step, "new_down_specks"));
     if (!_touchSub)
@@ -281,6 +388,11 @@ void Tutorial::onStageTouch(const platform::Event& e) {
     const auto* te = dynamic_cast<const platform::TouchEvent*>(&e);
     if (!te || te->touches().empty()) return;
     const platform::Touch& touch = te->touches().front();
+    // The rest of a press that began before this step was drawn (the tap on a booster that brought
+    // the step pointing at the bar's tick) belongs to the step before: judged against this step's
+    // focus, its release would shut the very thing the step points at.
+    if (touch.phase == platform::TouchPhase::Began) _pressBeforeStep = false;
+    if (_pressBeforeStep && touch.phase != platform::TouchPhase::Hover) return;
     if (stepHas("close_on_touch")) {
         setTouchable(false);
         if (touch.phase != platform::TouchPhase::Ended) return;

@@ -11,6 +11,8 @@
 #include "platform/display/Geometry.h"
 #include "platform/draw/Bitmap.h"
 
+class PersAvatar;
+class TutorialCursorAnimation;
 class VCellFirstLayer;
 namespace platform {
 class Image;
@@ -61,6 +63,22 @@ class Tutorial : public platform::DisplayObjectContainer {
     // where two holes overlap the overlap is dark again.
     static platform::Bitmap overlayBitmap(int width, int height, const std::vector<platform::Rect>& holes);
 
+    // Where the character of a step stands: beside one of the focused things, wholly on the screen and
+    // clear of the others, nearest the screen's centre. It shrinks by SCALE_STEP a try while no place
+    // will do, down to MIN_SCALE; past that it takes, of the tried places moved onto the screen and
+    // the bottom middle of the screen, the one that covers least of the focus, at the biggest size.
+    static constexpr float SCALE_STEP = 0.1f;
+    static constexpr float MIN_SCALE = 0.3f;
+    static constexpr int GAP = 5;
+    struct Placement {
+        platform::Point at;
+        float scale = 1;
+        // Whether a place beside a focused thing counted; false for the fallback.
+        bool found = false;
+    };
+    static Placement placeCharacter(const std::vector<platform::Rect>& focused, platform::Point size,
+                                    float scale, platform::Rect screen);
+
     explicit Tutorial(std::shared_ptr<nlohmann::json> levelObj);
 
     const nlohmann::json& levelObj() const { return *_levelObj; }
@@ -78,6 +96,8 @@ class Tutorial : public platform::DisplayObjectContainer {
     bool catchesTouches() const { return touchable(); }
     std::vector<platform::DisplayObject*> focusedObjects() const;
     size_t matchedCount() const { return _matched.size(); }
+    TutorialCursorAnimation* cursor() const { return _cursor.get(); }
+    PersAvatar* character() const { return _character.get(); }
 
     const char* typeName() const override { return "Tutorial"; }
 
@@ -89,6 +109,8 @@ class Tutorial : public platform::DisplayObjectContainer {
     bool stepHas(const char* key) const;
     void drawStep();
     void removeOverlay();
+    void addCursor();
+    void addCharacter(const nlohmann::json& step, const std::vector<platform::Rect>& holes);
     void onStageTouch(const platform::Event& e);
 
     std::shared_ptr<nlohmann::json> _levelObj;
@@ -98,7 +120,11 @@ class Tutorial : public platform::DisplayObjectContainer {
     std::vector<platform::Borrowed<platform::DisplayObject>> _focused;
     std::vector<platform::Borrowed<VCellFirstLayer>> _matched;
     platform::Image* _overlay = nullptr;
+    platform::Borrowed<TutorialCursorAnimation> _cursor;
+    platform::Borrowed<PersAvatar> _character;
     platform::Subscription _touchSub;
+    // Until the next press begins, the touch gate leaves the one in progress alone.
+    bool _pressBeforeStep = false;
 
     static inline platform::Borrowed<Tutorial> _instance;
     static inline std::vector<platform::Borrowed<platform::DisplayObject>> _tutorObjects;

@@ -19,6 +19,7 @@
 #include "logicGame/data/GameData.h"
 #include "logicGame/manager/GameControllerMath3.h"
 #include "logicGame/manager/LevelClock.h"
+#include "logicGame/tutorial/Tutorial.h"
 #include "logicGame/view/FieldPanelMobile.h"
 #include "logicGame/view/GameStage.h"
 #include "logicGame/view/PossibleSwap.h"
@@ -435,6 +436,43 @@ TEST_F(BoostersTest, TheLentOldManIsTakenBackAndNothingElseIsFree) {
     leaveLevel();
     EXPECT_EQ(Match3::user().boosterCount(2), 5);
     EXPECT_EQ(Match3::user().testBooster(), 0);
+}
+
+// The tutorial of level 31 lends an old man, points at his button, then at the bar's tick, and ends
+// once the lent booster has gone back in his use.
+TEST_F(BoostersTest, TheOldMansTutorialLendsHimAndLeadsThroughTheBar) {
+    boot();
+    player(31, {5, 5, 5});
+    auto record = packLevel(16);
+    ASSERT_TRUE(record);
+    (*record)["id"] = 31;
+    (*record)["tutor_steps"] = json{{{"focused_objects", {"31_0_2"}}}, {{"focused_objects", {"31_1"}}}};
+    startLevel(record);
+    play();
+    CommandSpy& server = spy();
+    ASSERT_TRUE(Tutorial::instance());
+    EXPECT_EQ(Match3::user().boosterCount(2), 6) << "one more while the tutorial runs";
+    EXPECT_EQ(Match3::user().testBooster(), 1);
+    EXPECT_EQ(Tutorial::instance()->focusedObjects(), std::vector<platform::DisplayObject*>{button(2)});
+
+    if (!board()->hasBombs()) addBomb();
+    driver->tap(button(2));
+    ASSERT_TRUE(bar());
+    ASSERT_TRUE(Tutorial::instance());
+    EXPECT_EQ(Tutorial::instance()->stepIndex(), 1);
+    EXPECT_EQ(Tutorial::instance()->focusedObjects(),
+              std::vector<platform::DisplayObject*>{bar()->okButton()})
+        << "the tick, found once the bar is open";
+    EXPECT_FALSE(Tutorial::instance()->catchesTouches())
+        << "the tap that opened the bar lets the tick be tapped";
+
+    driver->tap(bar()->okButton());
+    EXPECT_FALSE(Tutorial::instance()) << "the last step ends when the booster is taken";
+    EXPECT_EQ(LocalConnection::loadData(LocalConnection::DATA_TUTORIAL), (json{{"31", 1}}));
+    EXPECT_EQ(server.count("me/save"), 0u) << "the lent one costs nothing";
+    EXPECT_EQ(Match3::user().boosterCount(2), 5);
+    EXPECT_EQ(Match3::user().testBooster(), 0);
+    EXPECT_EQ(playsOf("OldRichieActivate1"), 1u);
 }
 
 TEST_F(BoostersTest, TheLevelsEndClosesTheOpenBar) {

@@ -1,21 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "UI/elements/PlayNowButton.h"
+#include "UI/elements/ProportionTextField.h"
 #include "logicGame/MainGame.h"
+#include "logicGame/StaticData.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "logicGame/manager/GameControllerMath3.h"
+#include "logicGame/tutorial/PersAvatar.h"
+#include "logicGame/tutorial/PersText.h"
 #include "logicGame/tutorial/Tutorial.h"
+#include "logicGame/tutorial/TutorialCursorAnimation.h"
 #include "logicGame/view/FieldPanel.h"
 #include "logicGame/view/elements/VCellFirstLayer.h"
 #include "logicGame/view/panels/GameMovesPanel.h"
+#include "logicGame/view/panels/LeftPanel.h"
+#include "logicGame/view/panels/RichieTasksPanel.h"
 #include "logicGame/view/panels/TaskItem.h"
+#include "managers/Language.h"
 #include "net/LocalConnection.h"
 #include "platform/display/Image.h"
+#include "platform/text/TextField.h"
 #include "support/LevelFixture.h"
 
 using nlohmann::json;
@@ -51,7 +61,124 @@ class TutorialTest : public LevelFixture {
         (*record)["tutor_steps"] = std::move(steps);
         return record;
     }
+    static platform::Rect screen() { return {0, 0, float(Dimansion::width()), float(Dimansion::height())}; }
+    static bool within(const platform::Rect& inner, const platform::Rect& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+               inner.bottom() <= outer.bottom();
+    }
+    // The shown character stands wholly on the screen, clear of every focused thing, and says its text.
+    void expectCharacterPlaced(const std::string& textKey) {
+        Tutorial* t = tutorial();
+        ASSERT_TRUE(t && t->character());
+        PersAvatar* pers = t->character();
+        ASSERT_TRUE(pers->picture()) << "the guide's picture is in the pack";
+        const platform::Rect at = pers->bounds(t);
+        EXPECT_TRUE(within(at, screen())) << at.x << "," << at.y << " " << at.width << "x" << at.height;
+        for (platform::DisplayObject* o : t->focusedObjects())
+            EXPECT_TRUE(at.intersection(o->bounds(t)).empty()) << "the character covers " << o->name();
+        ASSERT_TRUE(pers->text() && pers->text()->field());
+        EXPECT_EQ(pers->text()->field()->text(), Language::getString(textKey));
+        EXPECT_NE(pers->text()->field()->text().front(), '{') << "no raw key";
+    }
+    static platform::Point centreIn(const platform::DisplayObject* o, const platform::DisplayObject* space) {
+        const platform::Rect r = o->bounds(space);
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    void walkFirstLevel(int w, int h, const std::string& shape);
 };
+
+// Each step of the first level: the hand glides between the cells of the move, the guide stands
+// clear of the focus and says its text; the pictures go to the snapshots folder.
+void TutorialTest::walkFirstLevel(int w, int h, const std::string& shape) {
+    boot(w, h);
+    play(packLevel(1));
+    ASSERT_TRUE(tutorial() && tutorial()->isOnScreen());
+    ASSERT_TRUE(tutorial()->cursor());
+    expectCharacterPlaced("tutor_1_1");
+    EXPECT_TRUE(driver->snapshot((shots() / ("tutorial_step1_" + shape + ".png")).string()));
+
+    // The hand starts on the second cell and glides to the first and back, 1.2 s a leg, slow at the
+    // ends of a leg.
+    // Drawn again, the step's hand starts its first leg now.
+    Tutorial::updateView();
+    ASSERT_TRUE(tutorial()->cursor());
+    const platform::DisplayObject* hand = tutorial()->cursor()->childAt(0);
+    const platform::Point first = centreIn(cell(3, 2), tutorial());
+    const platform::Point second = centreIn(cell(3, 3), tutorial());
+    const auto expectAt = [&](platform::Point p, const char* when) {
+        EXPECT_NEAR(hand->x(), p.x, 2) << when;
+        EXPECT_NEAR(hand->y(), p.y, 2) << when;
+    };
+    expectAt(second, "at the start");
+    driver->stepMs(300);
+    EXPECT_LT(std::abs(hand->x() - second.x), std::abs(first.x - second.x) / 4) << "eased in";
+    driver->stepMs(900);
+    expectAt(first, "after one leg");
+    driver->stepMs(1200);
+    expectAt(second, "after two legs");
+
+    drag(cell(3, 2), cell(3, 3));
+    ASSERT_TRUE(stepUntil(
+        [] { return tutorial() && tutorial()->stepIndex() == 1 && tutorial()->isOnScreen(); }, 1500));
+    EXPECT_FALSE(tutorial()->cursor()) << "no move to show";
+    expectCharacterPlaced("tutor_1_2");
+    EXPECT_TRUE(driver->snapshot((shots() / ("tutorial_step2_" + shape + ".png")).string()));
+
+    // Turned, the step keeps its guide on the screen.
+    driver->rotate();
+    driver->stepFrames(5);
+    expectCharacterPlaced("tutor_1_2");
+}
+
+TEST_F(TutorialTest, TheCharacterStandsBesideAFocusedThingClearOfTheOthersOrWhereItHarmsLeast) {
+    const platform::Rect screen{0, 0, 640, 960};
+    const platform::Rect middle{270, 430, 100, 100};
+    struct Case {
+        const char* what;
+        std::vector<platform::Rect> focused;
+        platform::Point size;
+        float scale;
+        platform::Point at;
+        float scaleAt;
+        bool found;
+    };
+    const std::vector<Case> cases{
+        // Left and right run off the screen; below and above are as near the middle: the first wins.
+        {"beside the only thing, the first of the nearest places",
+         {middle},
+         {300, 200},
+         1,
+         {120, 535},
+         1,
+         true},
+        {"a place over another focused thing does not count",
+         {middle, {270, 540, 100, 100}},
+         {300, 200},
+         1,
+         {120, 225},
+         1,
+         true},
+        {"shrunk a tenth at a time until a place counts", {middle}, {700, 200}, 1.2f, {25, 535}, 0.7f, true},
+        {"nothing focused: whole, at the bottom middle", {}, {300, 200}, 1, {170, 755}, 1, false},
+        {"the focus fills the screen: the smallest, covering least",
+         {screen},
+         {300, 200},
+         1,
+         {275, 895},
+         Tutorial::MIN_SCALE,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Tutorial::Placement p = Tutorial::placeCharacter(c.focused, c.size, c.scale, screen);
+        EXPECT_EQ(p.found, c.found);
+        EXPECT_NEAR(p.scale, c.scaleAt, 1e-3);
+        EXPECT_NEAR(p.at.x, c.at.x, 1);
+        EXPECT_NEAR(p.at.y, c.at.y, 1);
+        const platform::Rect placed{p.at.x, p.at.y, c.size.x * p.scale, c.size.y * p.scale};
+        EXPECT_TRUE(within(placed, screen));
+    }
+}
 
 TEST_F(TutorialTest, OverlayIsDarkButForHolesWhoseOverlapIsDarkAgain) {
     const platform::Bitmap b = Tutorial::overlayBitmap(100, 80, {{10, 10, 30, 30}, {30, 30, 30, 30}});
@@ -105,6 +232,71 @@ TEST_F(TutorialTest, FirstLevelOnAFreshDeviceTeachesItsSwapOnceAndNeverInAChalle
     LocalConnection::saveData(LocalConnection::DATA_TUTORIAL, json::object());
     play(packLevel(1), true);
     EXPECT_FALSE(tutorial()) << "no tutorial in a challenge";
+}
+
+TEST_F(TutorialTest, FirstLevelUprightShowsTheHandAndTheGuideBesideTheFocus) {
+    walkFirstLevel(640, 960, "upright");
+}
+
+TEST_F(TutorialTest, FirstLevelWideShowsTheHandAndTheGuideBesideTheFocus) {
+    walkFirstLevel(960, 640, "wide");
+}
+
+TEST_F(TutorialTest, AStepWhoseGuideFitsNowhereIsStillShown) {
+    boot();
+    // Nothing carries the key: the step has no focus to stand beside.
+    play(withSteps(
+        json{{{"focused_objects", {"no_such_key"}}, {"pers_img", "pers_1"}, {"text", "tutor_1_1"}}}));
+    ASSERT_TRUE(tutorial());
+    EXPECT_EQ(tutorial()->stepIndex(), 0);
+    EXPECT_TRUE(tutorial()->isOnScreen());
+    EXPECT_TRUE(tutorial()->focusedObjects().empty());
+    expectCharacterPlaced("tutor_1_1");
+}
+
+TEST_F(TutorialTest, AStepWaitingForABombShowsAtTheFirstCallOnceOneIsOnTheBoard) {
+    boot();
+    play(withSteps(json{{{"need_objs", {30}}}, {{"text", "x"}}}));
+    ASSERT_TRUE(tutorial());
+    ASSERT_EQ(tutorial()->stepIndex(), -1);
+    Tutorial::nextStep();
+    EXPECT_EQ(tutorial()->stepIndex(), -1) << "still no bomb";
+    const auto cells = FieldPanel::instance()->getSimpleCells(1);
+    ASSERT_EQ(cells.size(), 1u);
+    GameData& model = *level()->model();
+    ASSERT_EQ(model.updateSpeckToBomb(cells[0]->idCell(), StaticData::SPEAK_KIND_BOMB), cells[0]->idCell());
+    EXPECT_EQ(tutorial()->stepIndex(), -1) << "shown only at a call";
+    Tutorial::nextStep();
+    EXPECT_EQ(tutorial()->stepIndex(), 0);
+    EXPECT_TRUE(tutorial()->isOnScreen());
+    EXPECT_EQ(tutorial()->focusedObjects(), std::vector<platform::DisplayObject*>{cells[0]});
+}
+
+// On its level the secondary task follows the tutorial only while the tutorial runs: once the device
+// has finished it, the task is drawn as on any level.
+TEST_F(TutorialTest, OnItsLevelTheRunningTutorialFixesTheSecondaryTask) {
+    boot();
+    auto record = packLevel(21);
+    ASSERT_TRUE(record);
+    (*record)["id"] = 6;
+    (*record)["secondary_target_type_main"] = json::array({{{"id", 1001}, {"need", 15}, {"percent", 100}},
+                                                           {{"id", 1002}, {"need", 15}, {"percent", 0}},
+                                                           {{"id", 1004}, {"need", 15}, {"percent", 0}}});
+    (*record)["tutor_steps"] = json{{{"focused_objects", {"6_1"}}, {"close_on_touch", true}}};
+    const auto secondary = [] {
+        const RichieTasksPanel* richie = LeftPanel::richie();
+        return richie && !richie->items().empty() ? richie->items().front()->targetId() : 0;
+    };
+    play(record);
+    ASSERT_TRUE(tutorial());
+    EXPECT_EQ(secondary(), 1004) << "the task the tutorial explains";
+    ASSERT_EQ(tutorial()->focusedObjects().size(), 1u) << "the secondary item carries its key";
+    EXPECT_EQ(tutorial()->focusedObjects()[0], LeftPanel::richie()->items().front());
+    leave();
+    LocalConnection::saveData(LocalConnection::DATA_TUTORIAL, json{{"6", 1}});
+    play(record);
+    EXPECT_FALSE(tutorial());
+    EXPECT_EQ(secondary(), 1001);
 }
 
 TEST_F(TutorialTest, ALevelLeftBeforeItsLastStepStoresNothing) {

@@ -35,6 +35,7 @@ const ArtRegistry& artRegistry() {
         addMapPictureArt(r);
         addLobbyArt(r);
         addChestArt(r);
+        addTutorialArt(r);
         return r;
     }();
     return registry;

@@ -48,6 +48,7 @@ void addMapDecorationArt(ArtRegistry& r);
 void addLobbyArt(ArtRegistry& r);
 void addChestArt(ArtRegistry& r);
 void addMapPictureArt(ArtRegistry& r);
+void addTutorialArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 

@@ -89,37 +89,10 @@ void mapDoor(DrawCtx& d) {
     cairo_fill(cr);
 }
 
-// A white arrow with a dark outline whose tip is the picture's top-left corner, as a mouse pointer;
-// the game turns it to point where it needs.
-void pointerArrow(DrawCtx& d) {
-    cairo_t* cr = d.cr;
-    const double s = std::min(d.w, d.h) - 4, o = 2;
-    auto arrow = [&](double shift) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, o + shift, o + shift);
-        cairo_line_to(cr, o + shift + s * 0.95, o + shift + s * 0.45);
-        cairo_line_to(cr, o + shift + s * 0.55, o + shift + s * 0.55);
-        cairo_line_to(cr, o + shift + s * 0.45, o + shift + s * 0.95);
-        cairo_close_path(cr);
-    };
-    // The shadow first, a little down and right.
-    arrow(1.5);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
-    cairo_fill(cr);
-    arrow(0);
-    setRgb(cr, hex(0xFFFFFF));
-    cairo_fill_preserve(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 2.5);
-    setRgb(cr, hex(0x5A2E0A));
-    cairo_stroke(cr);
-}
-
 }  // namespace
 
 void addMapDoorArt(ArtRegistry& r) {
     r["map_door"] = mapDoor;
-    r["pointer_arrow"] = pointerArrow;
 }
 
 }  // namespace datagen

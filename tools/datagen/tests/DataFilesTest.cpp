@@ -173,4 +173,33 @@ TEST(Settings, LevelButtonsFitTheirMapApart) {
     }
 }
 
+// What the shipped levels' tutorial steps show exists: each speech in both languages and each guide's
+// picture in the manifest, so a player never reads a raw key or sees an empty place.
+TEST(Settings, TutorialStepsNameTextsAndPicturesThePackHolds) {
+    std::set<std::string> textures;
+    const json graphics = json::parse(readFile(kData / "manifest" / "graphics.json"));
+    for (const auto& atlas : graphics.at("atlases"))
+        for (const auto& t : atlas.value("textures", json::array())) textures.insert(t.value("name", ""));
+    const json en = parseText(readFile(kData / "lang" / "lang_en.json"));
+    const json ru = parseText(readFile(kData / "lang" / "lang_ru.json"));
+    const json levels = json::parse(readFile(kData / "settings" / "levels.json"));
+    for (const auto& l : levels) {
+        if (!l.contains("tutor_steps")) continue;
+        const int id = l.at("id").get<int>();
+        ASSERT_TRUE(l["tutor_steps"].is_array()) << "level " << id;
+        for (const auto& step : l["tutor_steps"]) {
+            ASSERT_TRUE(step.is_object()) << "level " << id;
+            const std::string text = step.value("text", "");
+            if (!text.empty() && step.contains("pers_img")) {
+                EXPECT_TRUE(en.contains(text)) << "level " << id << ": lang_en lacks " << text;
+                EXPECT_TRUE(ru.contains(text)) << "level " << id << ": lang_ru lacks " << text;
+            }
+            if (step.contains("pers_img")) {
+                EXPECT_TRUE(textures.count("finish_lv_" + step.value("pers_img", "")))
+                    << "level " << id << ": no picture finish_lv_" << step.value("pers_img", "");
+            }
+        }
+    }
+}
+
 }  // namespace

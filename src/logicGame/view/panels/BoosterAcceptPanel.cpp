@@ -10,6 +10,7 @@
 #include "logicGame/MainGame.h"
 #include "logicGame/StaticData.h"
 #include "logicGame/manager/GameControllerMath3.h"
+#include "logicGame/tutorial/Tutorial.h"
 #include "logicGame/view/FieldPanelMobile.h"
 #include "logicGame/view/elements/BoosterCursor.h"
 #include "managers/Atlases.h"
@@ -223,6 +224,8 @@ void BoosterAcceptPanel::apply() {
         return close();
     }
     Sounds::playEffect(activationSound(_boosterId));
+    // Paid or handed back: a tutorial that taught the booster moves on before the booster works.
+    Tutorial::nextStep();
     board->useBooster();
     close();
 }

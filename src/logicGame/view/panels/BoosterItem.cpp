@@ -5,8 +5,8 @@
 
 BoosterItem::BoosterItem(int boosterId, std::function<void()> onClick)
     : BoosterInFrame(boosterId, std::move(onClick), Match3::user().isBoosterOpened(boosterId), 1, PLATE_X,
-                     PLATE_Y, PLATE_SCALE),
-      tutorKeys{"31_0_" + std::to_string(boosterId)} {
+                     PLATE_Y, PLATE_SCALE) {
+    tutorKeys = {"31_0_" + std::to_string(boosterId)};
     setName("booster_item_" + std::to_string(boosterId));
     updateBooster();
     // Measured with the count shown, which the plate holds whatever it shows.

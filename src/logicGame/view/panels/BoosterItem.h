@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "UI/elements/BoosterInFrame.h"
+#include "UI/elements/TutorKeys.h"
 
 // One booster's button beside the board: its picture, grey while the player's episode has not opened
-// it, and on its plate the player's count of it, or a plus when none is left.
-class BoosterItem : public BoosterInFrame {
+// it, and on its plate the player's count of it, or a plus when none is left. The tutorial finds it
+// by the key "31_0_<id>".
+class BoosterItem : public BoosterInFrame, public TutorKeys {
   public:
     // The count plate, at the frame's lower right corner, large enough to read beside the board.
     static constexpr float PLATE_X = 62;
@@ -25,8 +27,6 @@ class BoosterItem : public BoosterInFrame {
     float originalHeight() const { return _originalHeight; }
     // The top left corner of its bounds at unit scale, which the plate may push out of the frame.
     platform::Point origin() const { return _origin; }
-
-    std::vector<std::string> tutorKeys;
 
     const char* typeName() const override { return "BoosterItem"; }
 

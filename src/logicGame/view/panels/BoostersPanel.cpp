@@ -6,6 +6,7 @@
 #include "UI/window/ShopWindow.h"
 #include "helpers/WindowHelper.h"
 #include "logicGame/StaticData.h"
+#include "logicGame/tutorial/Tutorial.h"
 #include "logicGame/view/FieldPanel.h"
 #include "logicGame/view/elements/BoosterCursor.h"
 #include "logicGame/view/panels/BoosterAcceptPanel.h"
@@ -63,6 +64,10 @@ void BoostersPanel::onItemClick(int boosterId) {
 
 void BoostersPanel::choose(int boosterId) {
     if (!BoosterAcceptPanel::show(boosterId)) return;
+    // A tutorial that teaches the booster points at the bar's tick next, which only now exists.
+    Tutorial::clear();
+    Tutorial::initTutorObjects();
+    Tutorial::nextStep();
     BoosterCursor::show(boosterId);
 }
 

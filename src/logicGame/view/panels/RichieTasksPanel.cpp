@@ -12,6 +12,7 @@
 #include "logicGame/StaticData.h"
 #include "logicGame/data/helpers/ChestHelper.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
+#include "logicGame/tutorial/Tutorial.h"
 #include "logicGame/view/FieldPanel.h"
 #include "logicGame/view/elements/VCellFirstLayer.h"
 #include "logicGame/view/panels/LeftPanel.h"
@@ -80,7 +81,8 @@ RichieTasksPanel::~RichieTasksPanel() {
 }
 
 bool RichieTasksPanel::tutorialRunning() const {
-    return _levelData.contains("tutor_steps");
+    // A level whose tutorial the device has finished once draws its task like any other.
+    return Tutorial::instance() != nullptr;
 }
 
 bool RichieTasksPanel::drawTask(bool firstList) {
