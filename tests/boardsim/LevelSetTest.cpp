@@ -258,3 +258,32 @@ TEST(LevelSet, EveryFallLeavesNothingThatWouldStillFall) {
 }
 
 }  // namespace
+
+// A tutorial step that shows a move accepts no other swap: on the board the level starts with, the
+// move its first step shows must be one the board takes, or the player could never go on.
+TEST(LevelSet, TheMoveATutorialShowsFirstIsOneTheBoardTakes) {
+    const json levels = levelSet();
+    ASSERT_TRUE(levels.is_array());
+    int shown = 0;
+    for (const json& level : levels) {
+        if (!level.contains("tutor_steps") || !level["tutor_steps"].is_array() ||
+            level["tutor_steps"].empty())
+            continue;
+        const json& step = level["tutor_steps"][0];
+        if (!step.is_object() || !step.contains("matched_cells") || step["matched_cells"].size() != 2)
+            continue;
+        const int id = level["id"].get<int>();
+        const int cols = int(level["tile_map"][0].size());
+        const auto cellOf = [&](const json& ij) { return ij[0].get<int>() * cols + ij[1].get<int>(); };
+        const std::pair swap{cellOf(step["matched_cells"][0]), cellOf(step["matched_cells"][1])};
+        ++shown;
+        for (const uint64_t seed : {1u, 7u, 42u}) {
+            HeadlessPlay play(std::make_shared<json>(level), seed, {.turns = 1, .swaps = {swap}});
+            ASSERT_TRUE(play.ok()) << "level " << id << ": " << play.error();
+            play.run();
+            ASSERT_FALSE(play.turns().empty()) << "level " << id;
+            EXPECT_TRUE(play.turns().front().accepted) << "level " << id << " seed " << seed;
+        }
+    }
+    EXPECT_GT(shown, 0) << "no tutorial shows a move";
+}

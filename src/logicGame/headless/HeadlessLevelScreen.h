@@ -20,6 +20,8 @@ class HeadlessBoardView;
 // rules as the level screen (LevelEndRules). A player who is offered more moves or seconds
 // declines; the out-of-moves window loses the level. The message that no move is possible loses at
 // once: a bot has no Cancel to play on with.
+// Of the tutorial only the scripted refills are played, one step a turn: no overlay, no gate on the
+// swap and no step that waits for its focus, which a bot has no use for.
 class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPanel {
   public:
     using Target = TaskRules::Target;
