@@ -50,6 +50,10 @@ void addChestArt(ArtRegistry& r);
 void addMapPictureArt(ArtRegistry& r);
 void addTutorialArt(ArtRegistry& r);
 
+// The red-haired girl's face with her bow, round a centre, of radius r: the task panel's portrait and
+// the tutorial's guide.
+void girlFace(cairo_t* cr, double cx, double cy, double r);
+
 const ArtRegistry& artRegistry();
 
 }  // namespace datagen

@@ -34,10 +34,9 @@ void taskPanelBg(DrawCtx& d) {
     cairo_pattern_destroy(inset);
 }
 
-// A girl's face with red hair and a bow, turned a little, as a round portrait.
-void nencyPortrait(DrawCtx& d) {
-    cairo_t* cr = d.cr;
-    const double w = d.w, h = d.h, cx = w / 2, cy = h * 0.54, r = std::min(w, h) * 0.34;
+}  // namespace
+
+void girlFace(cairo_t* cr, double cx, double cy, double r) {
     // Hair behind the face.
     cairo_arc(cr, cx, cy - r * 0.1, r * 1.25, 0, 2 * M_PI);
     setRgb(cr, hex(0xC8462A));
@@ -84,6 +83,13 @@ void nencyPortrait(DrawCtx& d) {
     cairo_arc(cr, bx, by, r * 0.1, 0, 2 * M_PI);
     setRgb(cr, hex(0x2A7FB0));
     cairo_fill(cr);
+}
+
+namespace {
+
+// A girl's face with red hair and a bow, turned a little, as a round portrait.
+void nencyPortrait(DrawCtx& d) {
+    girlFace(d.cr, d.w / 2.0, d.h * 0.54, std::min(d.w, d.h) * 0.34);
 }
 
 // A wooden mallet with an iron-bound head, drawn upright.

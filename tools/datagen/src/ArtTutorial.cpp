@@ -152,54 +152,7 @@ void tutorGuide(DrawCtx& d) {
     setRgb(cr, hex(0x2A7FB0));
     cairo_set_line_width(cr, line);
     cairo_stroke(cr);
-    // The head: hair behind, the face, the fringe.
-    cairo_arc(cr, cx, cy - r * 0.1, r * 1.18, 0, 2 * M_PI);
-    setRgb(cr, hex(0xC8462A));
-    cairo_fill_preserve(cr);
-    outline(0x7A2414);
-    cairo_arc(cr, cx, cy + r * 0.08, r, 0, 2 * M_PI);
-    cairo_pattern_t* face = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r * 1.1);
-    stop(face, 0, hex(0xFFE8D2));
-    stop(face, 1, hex(0xF0B48C));
-    cairo_set_source(cr, face);
-    cairo_fill(cr);
-    cairo_pattern_destroy(face);
-    cairo_move_to(cr, cx - r, cy - r * 0.15);
-    cairo_curve_to(cr, cx - r * 0.7, cy - r * 1.3, cx + r * 0.8, cy - r * 1.3, cx + r * 1.02, cy - r * 0.1);
-    cairo_curve_to(cr, cx + r * 0.5, cy - r * 0.55, cx - r * 0.2, cy - r * 0.65, cx - r, cy - r * 0.15);
-    setRgb(cr, hex(0xD9552F));
-    cairo_fill(cr);
-    // Eyes, cheeks and a wide smile.
-    for (const double ex : {-0.38, 0.38}) {
-        cairo_arc(cr, cx + r * ex, cy + r * 0.08, r * 0.14, 0, 2 * M_PI);
-        setRgb(cr, hex(0x2B1A10));
-        cairo_fill(cr);
-        cairo_arc(cr, cx + r * ex + r * 0.05, cy + r * 0.03, r * 0.05, 0, 2 * M_PI);
-        setRgb(cr, hex(0xFFFFFF));
-        cairo_fill(cr);
-        cairo_arc(cr, cx + r * ex * 1.3, cy + r * 0.42, r * 0.13, 0, 2 * M_PI);
-        setRgb(cr, hex(0xF08A8A), 0.6);
-        cairo_fill(cr);
-    }
-    cairo_move_to(cr, cx - r * 0.32, cy + r * 0.4);
-    cairo_curve_to(cr, cx - r * 0.2, cy + r * 0.75, cx + r * 0.2, cy + r * 0.75, cx + r * 0.32, cy + r * 0.4);
-    cairo_close_path(cr);
-    setRgb(cr, hex(0x9A3A2A));
-    cairo_fill(cr);
-    // The bow on top.
-    const double bx = cx + r * 0.5, by = cy - r * 1.05;
-    for (const double side : {-1.0, 1.0}) {
-        cairo_move_to(cr, bx, by);
-        cairo_line_to(cr, bx + side * r * 0.5, by - r * 0.3);
-        cairo_line_to(cr, bx + side * r * 0.5, by + r * 0.3);
-        cairo_close_path(cr);
-    }
-    setRgb(cr, hex(0x3FA9E0));
-    cairo_fill_preserve(cr);
-    outline(0x1E5A80);
-    cairo_arc(cr, bx, by, r * 0.12, 0, 2 * M_PI);
-    setRgb(cr, hex(0x2A7FB0));
-    cairo_fill(cr);
+    girlFace(cr, cx, cy, r);
 }
 
 }  // namespace
