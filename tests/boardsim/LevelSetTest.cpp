@@ -235,8 +235,9 @@ std::vector<std::string> unsettled(const GameData& g) {
 // Every fall computation of a play leaves nothing that a fall would still fill, whatever freezes or
 // blocks the board elsewhere; checked for every fall the board plays and every one that moved
 // nothing, in plays of up to fifty turns of every level.
-TEST(LevelSet, EveryFallLeavesNothingThatWouldStillFall) {
-    for (const json& level : levelSet()) {
+void expectSettledFalls(const json& levels) {
+    ASSERT_FALSE(levels.empty());
+    for (const json& level : levels) {
         for (const uint64_t seed : {1, 2, 3, 4}) {
             HeadlessPlay play(std::make_shared<json>(level), seed, {.turns = 50, .recordBoards = false});
             ASSERT_TRUE(play.ok()) << play.error();
@@ -255,6 +256,15 @@ TEST(LevelSet, EveryFallLeavesNothingThatWouldStillFall) {
             EXPECT_GT(falls, 0) << "level " << level["id"];
         }
     }
+}
+
+TEST(LevelSet, EveryFallLeavesNothingThatWouldStillFall) {
+    expectSettledFalls(levelSet());
+}
+
+// Oil over ice or staples keeps its cell shut, with an oil generator spreading beside it.
+TEST(LevelSet, FallsPastOilOverLockingLayersLeaveNothingThatWouldStillFall) {
+    expectSettledFalls(spreadLevelSet());
 }
 
 }  // namespace

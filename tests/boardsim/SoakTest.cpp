@@ -110,17 +110,41 @@ class Watch {
     std::vector<platform::Subscription> _subs;
 };
 
-// A level of the tests' own set, or of the shipped one.
+// A level of the tests' own set, of the shipped one, or of the boards with oil over staples or ice.
+enum class Set { fixture, shipped, spread };
 struct SoakLevel {
-    bool shipped;
+    Set set;
     int id;
 };
 
+json levels(Set set) {
+    switch (set) {
+        case Set::shipped:
+            return levelSet();
+        case Set::spread:
+            return spreadLevelSet();
+        case Set::fixture:
+            break;
+    }
+    return fixtureLevelSet();
+}
+
+std::string setName(Set set) {
+    switch (set) {
+        case Set::shipped:
+            return "shipped";
+        case Set::spread:
+            return "spread";
+        case Set::fixture:
+            break;
+    }
+    return "level";
+}
+
 std::vector<SoakLevel> levelIds() {
     std::vector<SoakLevel> ids;
-    for (const bool shipped : {false, true})
-        for (const json& level : shipped ? levelSet() : fixtureLevelSet())
-            ids.push_back({shipped, level["id"].get<int>()});
+    for (const Set set : {Set::fixture, Set::shipped, Set::spread})
+        for (const json& level : levels(set)) ids.push_back({set, level["id"].get<int>()});
     return ids;
 }
 
@@ -128,7 +152,7 @@ class Soak : public ::testing::TestWithParam<SoakLevel> {};
 
 TEST_P(Soak, EveryTurnKeepsTheBoardsInvariants) {
     json level;
-    for (const json& l : GetParam().shipped ? levelSet() : fixtureLevelSet())
+    for (const json& l : levels(GetParam().set))
         if (l["id"] == GetParam().id) level = l;
     for (uint64_t seed = 1; seed <= seeds(); ++seed) {
         int played = 0;
@@ -153,8 +177,7 @@ TEST_P(Soak, EveryTurnKeepsTheBoardsInvariants) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Soak, ::testing::ValuesIn(levelIds()),
                          [](const ::testing::TestParamInfo<SoakLevel>& info) {
-                             return (info.param.shipped ? "shipped" : "level") +
-                                    std::to_string(info.param.id);
+                             return setName(info.param.set) + std::to_string(info.param.id);
                          });
 
 }  // namespace

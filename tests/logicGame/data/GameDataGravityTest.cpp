@@ -102,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"1,1>2,1; 0,1>1,1; 0,0>1,0"}},
         FallCase{"PieceFallsIntoIceAndStaysThere", "1\n./109\n.", ".\n1/109\n.", {}, {}},
         FallCase{"PieceFallsIntoStaplesAndStaysThere", "1\n./108\n.", ".\n1/108\n.", {}, {}},
+        // Oil or a generator over staples or ice fills the cell: nothing falls into it or past it.
+        FallCase{"NoPieceFallsIntoOilOverStaples", "1\n_/108,110\n.", "1\n_/108,110\n.", {}, {}},
+        FallCase{"NoPieceFallsIntoOilOverIce", "1\n_/109,110\n.", "1\n_/109,110\n.", {}, {}},
+        FallCase{"NoPieceFallsIntoAGeneratorOverStaples", "1\n_/108,113\n.", "1\n_/108,113\n.", {}, {}},
         // The gap under the earth is filled from the right first, then from the left.
         FallCase{"GapUnderAStopperFillsDiagonally",
                  "1 _/100 2\n3 . 4\n5 . 6",

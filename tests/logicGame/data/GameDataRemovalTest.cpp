@@ -256,6 +256,28 @@ TEST(GameDataRemoval, GoldHitTwiceInOneWaveBreaksOnce) {
     EXPECT_TRUE(boardInvariants(g));
 }
 
+// Oil over staples keeps its cell shut; once the oil breaks, the staples take the next piece that
+// falls in and hold it, and a reshuffle recolours that piece like any other.
+TEST(GameDataRemoval, OilBrokenOverStaplesOpensTheCellToAPieceThatTheStaplesHold) {
+    TestBoard board(R"(
+        1 2 3
+        _/108,110 4 5
+        12 6 1
+    )");
+    GameData& g = board.game();
+    Peer::putCommunicationBombs(g, 2, 0, 12);
+    Peer::collect(g);
+    EXPECT_FALSE(g.getCell(1, 0)->hasProperty(StaticData::CELL_OIL));
+    EXPECT_TRUE(g.getCell(1, 0)->isStaples());
+    EXPECT_EQ(g.mapCode(1, 0), -1);
+    Peer::fullDown(g);
+    ASSERT_GT(g.mapCode(1, 0), 0);
+    EXPECT_TRUE(g.getCell(1, 0)->stopperWithSpeck());
+    g.remix();
+    EXPECT_GT(g.mapCode(1, 0), 0);
+    EXPECT_TRUE(boardInvariants(g));
+}
+
 TEST(GameDataRemoval, ADynamiteGoesOnlyByForceAndThenBlastsAround) {
     TestBoard board("1 2 3\n4 41 5\n6 1 2");
     GameData& g = board.game();
