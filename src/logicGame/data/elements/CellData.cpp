@@ -52,9 +52,9 @@ CellData::CellData(int id, int row, int column, std::vector<int> layers)
 
 void CellData::deriveFlagsAndRules() {
     _flags = Settings::propertyMask(_propertiesSets);
-    // A layer that fills the cell (oil, a generator) outweighs staples under it: the cell holds no
-    // piece to lock and takes none until that layer breaks. Were it taken for a cell that holds its
-    // piece, falls would bring pieces into a cell the refill generator counts as dead.
+    // A layer that fills the cell (oil, a generator) outweighs staples or ice under it: the cell
+    // holds no piece to lock and takes none until that layer breaks. Were it taken for a cell that
+    // holds its piece, falls would bring pieces into a cell the refill generator counts as dead.
     if (_flags & StaticData::PB_STOPPER_NO_SPECK) _flags &= ~StaticData::PB_STOPPER_WITH_SPECK;
     _layerKinds = 0;
     _ruleUse.clear();
