@@ -84,6 +84,7 @@ platform::TextField* BaseButton::createLabel(const std::string& text) {
     label->setAutoScale(true);
     label->setHAlign(platform::HAlign::Center);
     label->setTouchable(false);
+    label->setGlow(platform::TextField::Glow{LABEL_RIM, 2, 3});
     label->setPosition(16, 5);
     _label = addChild(std::move(label));
     return _label;
