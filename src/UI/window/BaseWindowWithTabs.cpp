@@ -1,6 +1,7 @@
 #include "UI/window/BaseWindowWithTabs.h"
 
 #include "AppLog.h"
+#include "UI/elements/WndSimpleTitle.h"
 #include "helpers/WindowHelper.h"
 
 void BaseWindowWithTabs::buildTabs() {
@@ -45,6 +46,13 @@ void BaseWindowWithTabs::changeTab(TabButton* tab) {
     tab->setSelected(true);
     it->second.panel->setVisible(true);
     initPanel(it->second.panel);
+    if (_title) _title->setText(it->second.panel->getTitle());
+}
+
+void BaseWindowWithTabs::addTabTitle(const std::string& name, int y, int width, int height) {
+    auto title = std::make_unique<WndSimpleTitle>(width, height, "");
+    title->setName(name);
+    _title = addWndChildCenter(std::move(title), y);
 }
 
 void BaseWindowWithTabs::initPanel(ITabPanel* panel) {
@@ -71,5 +79,6 @@ void BaseWindowWithTabs::onDispose() {
     }
     _activeTab = nullptr;
     _tabsPlace = nullptr;
+    _title = nullptr;
     BaseWindow::onDispose();
 }

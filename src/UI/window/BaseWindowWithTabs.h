@@ -9,6 +9,8 @@
 #include "UI/window/BaseWindow.h"
 #include "UI/window/ITabPanel.h"
 
+class WndSimpleTitle;
+
 // One tab of a tab window: its key, its translated caption, its skin and how to make its panel
 // (given the tab's name + "Panel").
 struct TabDescriptor {
@@ -36,6 +38,8 @@ class BaseWindowWithTabs : public BaseWindow {
     TabButton* activeTab() const { return _activeTab; }
     TabButton* tab(const std::string& name) const;
     ITabPanel* getPanel(const std::string& name) const;
+    // The title line that shows the active panel's title, when the window has one.
+    WndSimpleTitle* title() const { return _title; }
 
     const char* typeName() const override { return "BaseWindowWithTabs"; }
 
@@ -49,8 +53,10 @@ class BaseWindowWithTabs : public BaseWindow {
     virtual std::vector<TabDescriptor> tabsConfig() const { return {}; }
     virtual void initTabs();
     virtual void addTab(const TabDescriptor& descriptor);
-    // Windows with a title field override it to show the active panel's title after the base.
+    // Also shows the new panel's title in the title line, when there is one.
     virtual void changeTab(TabButton* tab);
+    // A title line across the body at y, in createContent, that follows the active panel.
+    void addTabTitle(const std::string& name, int y, int width, int height);
     virtual void initPanel(ITabPanel* panel);
     void onTab(TabButton* tab) { changeTab(tab); }
 
@@ -60,4 +66,5 @@ class BaseWindowWithTabs : public BaseWindow {
     std::map<std::string, Tab> _tabs;
     TabButton* _activeTab = nullptr;
     platform::DisplayObjectContainer* _tabsPlace = nullptr;
+    WndSimpleTitle* _title = nullptr;
 };

@@ -6,7 +6,6 @@
 
 class HelpPanelGet;
 class HelpPanelSend;
-class WndSimpleTitle;
 
 // Gifts and help between the player and his friends, for a player signed in to a social network: the
 // send tab gives friends a coin each, the gifts tab takes what friends sent or asked of him. It opens
@@ -23,7 +22,6 @@ class HelpFriendsWindow : public BaseWindowWithTabs {
 
     void init(WindowParams params) override;
 
-    WndSimpleTitle* title() const { return _title; }
     HelpPanelSend* sendPanel() const;
     HelpPanelGet* giftsPanel() const;
 
@@ -33,10 +31,5 @@ class HelpFriendsWindow : public BaseWindowWithTabs {
     std::string bgTextureName() const override { return BACKGROUND; }
     double viewParam() const override { return 0.8; }
     std::vector<TabDescriptor> tabsConfig() const override;
-    void changeTab(TabButton* tab) override;
     void createContent() override;
-    void onDispose() override;
-
-  private:
-    WndSimpleTitle* _title = nullptr;
 };

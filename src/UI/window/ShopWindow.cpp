@@ -1,7 +1,6 @@
 #include "UI/window/ShopWindow.h"
 
 #include "AppLog.h"
-#include "UI/elements/WndSimpleTitle.h"
 #include "UI/panels/shoppanels/ShopPanelBoosters.h"
 #include "UI/panels/shoppanels/ShopPanelCoins.h"
 #include "UI/panels/shoppanels/ShopPanelLifes.h"
@@ -29,9 +28,7 @@ std::vector<TabDescriptor> ShopWindow::tabsConfig() const {
 }
 
 void ShopWindow::createContent() {
-    auto title = std::make_unique<WndSimpleTitle>(TITLE_WIDTH, TITLE_HEIGHT, "");
-    title->setName("shop_title");
-    _title = addWndChildCenter(std::move(title), TITLE_Y);
+    addTabTitle("shop_title", TITLE_Y, TITLE_WIDTH, TITLE_HEIGHT);
     for (const auto& [name, t] : _tabs)
         if (auto* panel = dynamic_cast<BaseWindowTab*>(t.panel)) panel->initPosition(0, PANEL_Y);
 }
@@ -51,14 +48,7 @@ void ShopWindow::gotoTab(const WindowParams& params) {
     changeTab(tab(name));
 }
 
-void ShopWindow::changeTab(TabButton* t) {
-    BaseWindowWithTabs::changeTab(t);
-    const ITabPanel* panel = activeTab() ? getPanel(activeTab()->name()) : nullptr;
-    if (_title && panel) _title->setText(panel->getTitle());
-}
-
 void ShopWindow::onDispose() {
-    _title = nullptr;
     if (_instance == this) _instance = nullptr;
     BaseWindowWithTabs::onDispose();
 }

@@ -4,8 +4,6 @@
 
 #include "UI/window/BaseWindowWithTabs.h"
 
-class WndSimpleTitle;
-
 // The shop: coin packs for real money, boosters in packs for coins with the free booster of the day,
 // and lives. One tab is shown at a time under the title of its panel; each panel is filled the first
 // time its tab is chosen and kept until the window closes.
@@ -31,19 +29,15 @@ class ShopWindow : public BaseWindowWithTabs {
     // Chooses the tab named by the params' `goto`, else the coins tab.
     void gotoTab(const WindowParams& params);
 
-    WndSimpleTitle* title() const { return _title; }
-
     const char* typeName() const override { return "ShopWindow"; }
 
   protected:
     std::string bgTextureName() const override { return BACKGROUND; }
     double viewParam() const override { return 0.8; }
     std::vector<TabDescriptor> tabsConfig() const override;
-    void changeTab(TabButton* tab) override;
     void createContent() override;
     void onDispose() override;
 
   private:
-    WndSimpleTitle* _title = nullptr;
     static inline ShopWindow* _instance = nullptr;
 };
