@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "UI/elements/PlayNowButton.h"
@@ -70,10 +72,11 @@ class Game : public GameFixture {
 
     // One frame: a step of the game, then the stage drawn and the renderer waited for.
     struct Frame {
-        double stepMs, drawMs;
+        double stepMs, drawMs, cpuMs;
         int drawCalls;
     };
     Frame frame() {
+        const double cpuStart = processCpuMs();
         const auto start = Clock::now();
         driver->stepFrames(1);
         const auto stepped = Clock::now();
@@ -85,7 +88,8 @@ class Game : public GameFixture {
         SDL_RenderReadPixels(painter.renderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
         const auto drawn = Clock::now();
         return {std::chrono::duration<double, std::milli>(stepped - start).count(),
-                std::chrono::duration<double, std::milli>(drawn - stepped).count(), painter.drawCalls()};
+                std::chrono::duration<double, std::milli>(drawn - stepped).count(), processCpuMs() - cpuStart,
+                painter.drawCalls()};
     }
     void snapshot(const std::string& name) {
         if (const char* dir = std::getenv("BENCH_SNAPSHOTS"))
@@ -93,23 +97,32 @@ class Game : public GameFixture {
     }
 
   private:
+    // The CPU time of every thread of the process, the renderer's own included: on a loaded machine
+    // the renderer's threads wait for cores, and this stays what the frame costs.
+    static double processCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+
     std::string _error;
 };
 
 // The figures of the frames a case timed.
 struct Tally {
-    double stepMs = 0, drawMs = 0;
+    double stepMs = 0, drawMs = 0, cpuMs = 0;
     long calls = 0;
     int maxCalls = 0;
     long frames = 0;
     void add(const Game::Frame& f) {
-        stepMs += f.stepMs, drawMs += f.drawMs, calls += f.drawCalls, ++frames;
+        stepMs += f.stepMs, drawMs += f.drawMs, cpuMs += f.cpuMs, calls += f.drawCalls, ++frames;
         maxCalls = std::max(maxCalls, f.drawCalls);
     }
     void report(benchmark::State& state, Game& game) const {
         const double n = double(std::max(1L, frames));
         state.counters["ms_per_frame"] = (stepMs + drawMs) / n;
         state.counters["draw_ms"] = drawMs / n;
+        state.counters["cpu_ms_per_frame"] = cpuMs / n;
         state.counters["draw_calls"] = double(calls) / n;
         state.counters["draw_calls_max"] = maxCalls;
         state.SetLabel(game.renderer());
@@ -138,37 +151,39 @@ bool swapAStrip() {
     return true;
 }
 
+// The first frames of a screen upload its pictures; a warm-up of this many frames draws them before
+// any is timed.
+constexpr int WARM_UP_FRAMES = 120;
+
 void levelFrame(benchmark::State& state, platform::RendererKind kind) {
     Game game(kind);
-    auto ready = [&] {
-        if (!game.error().empty()) return false;
+    if (game.error().empty()) {
         game.view().startUserLevel(Game::packLevel(LEVEL), 0);
-        if (!game.stepUntil(waitingForSwap, 900))
+        // The pre-start window opens a second after the level is built, and play begins once it has gone.
+        const bool opened = game.stepUntil([] { return WindowHelper::getActiveWindow() != nullptr; }, 300);
+        if (!opened ||
+            !game.stepUntil([] { return !WindowHelper::getActiveWindow() && waitingForSwap(); }, 900))
             game.fail("level " + std::to_string(LEVEL) + " never took a swap");
-        return game.error().empty();
-    };
-    if (!ready()) {
-        state.SkipWithError(game.error().c_str());
-        return;
     }
-    Tally tally;
-    bool shot = false;
-    for (auto _ : state) {
-        // Frames are timed only while a turn runs; the frame that would wait for the player starts the
-        // next strip's swap instead.
-        if (waitingForSwap() && !swapAStrip()) {
-            state.SkipWithError("no run left on the board");
-            break;
-        }
+    // Frames are drawn only while a turn runs: the frame that would wait for the player starts the
+    // next strip's swap instead.
+    auto turnFrame = [&]() -> std::optional<Game::Frame> {
+        if (waitingForSwap() && !swapAStrip()) game.fail("no run left on the board");
+        if (!game.error().empty()) return std::nullopt;
         const Game::Frame f = game.frame();
-        tally.add(f);
-        state.SetIterationTime((f.stepMs + f.drawMs) / 1000);
-        if (!shot && tally.frames == 10) game.snapshot("level_frame_" + game.renderer()), shot = true;
-        if (!MainGame::instance()) {
-            state.SkipWithError("the level ended while it was measured");
-            break;
-        }
+        if (!MainGame::instance()) game.fail("the level ended while it was measured");
+        return f;
+    };
+    for (int i = 0; i < WARM_UP_FRAMES && game.error().empty(); ++i) turnFrame();
+    Tally tally;
+    for (auto _ : state) {
+        const std::optional<Game::Frame> f = turnFrame();
+        if (!f) break;
+        tally.add(*f);
+        state.SetIterationTime((f->stepMs + f->drawMs) / 1000);
+        if (tally.frames == 10) game.snapshot("level_frame_" + game.renderer());
     }
+    if (!game.error().empty()) state.SkipWithError(game.error().c_str());
     tally.report(state, game);
 }
 
@@ -176,40 +191,41 @@ void levelFrame(benchmark::State& state, platform::RendererKind kind) {
 void mapScroll(benchmark::State& state, platform::RendererKind kind) {
     Game game(kind);
     Map* map = game.error().empty() ? Map::instance() : nullptr;
-    if (!map) {
-        state.SkipWithError(game.error().empty() ? "no map in the lobby" : game.error().c_str());
-        return;
-    }
-    const platform::Rect shown = map->bounds(nullptr);
+    if (game.error().empty() && !map) game.fail("no map in the lobby");
     platform::Point finger{640, 360};
-    if (!shown.contains(finger)) {
-        state.SkipWithError("the map is not under the middle of the screen");
-        return;
+    if (map && !map->bounds(nullptr).contains(finger))
+        game.fail("the map is not under the middle of the screen");
+    if (game.error().empty()) {
+        game.d().press(finger);
+        game.d().stepFrames(1);
     }
-    game.d().press(finger);
-    game.d().stepFrames(1);
-    Tally tally;
     float step = 8;
     int still = 0;
-    for (auto _ : state) {
+    auto scrollFrame = [&]() -> std::optional<Game::Frame> {
+        if (!game.error().empty()) return std::nullopt;
         const float before = map->y();
         finger.y = std::clamp(finger.y + step, 40.f, 680.f);
         game.d().move(finger);
         const Game::Frame f = game.frame();
-        tally.add(f);
-        state.SetIterationTime((f.stepMs + f.drawMs) / 1000);
-        if (tally.frames == 10) game.snapshot("map_scroll_" + game.renderer());
-        if (map->y() == before || finger.y <= 40 || finger.y >= 680) {
-            step = -step;
-            if (++still > 4) {
-                state.SkipWithError("the map does not move under the finger");
-                break;
-            }
-        } else {
+        if (map->y() != before && finger.y > 40 && finger.y < 680) {
             still = 0;
+        } else {
+            step = -step;
+            if (++still > 4) game.fail("the map does not move under the finger");
         }
+        return f;
+    };
+    for (int i = 0; i < WARM_UP_FRAMES && game.error().empty(); ++i) scrollFrame();
+    Tally tally;
+    for (auto _ : state) {
+        const std::optional<Game::Frame> f = scrollFrame();
+        if (!f) break;
+        tally.add(*f);
+        state.SetIterationTime((f->stepMs + f->drawMs) / 1000);
+        if (tally.frames == 10) game.snapshot("map_scroll_" + game.renderer());
     }
-    game.d().release(finger);
+    if (game.error().empty()) game.d().release(finger);
+    if (!game.error().empty()) state.SkipWithError(game.error().c_str());
     tally.report(state, game);
 }
 
