@@ -389,8 +389,10 @@ TEST_F(BoostersTest, TheOldManWaitsForTheRunningTurnToEnd) {
     waitForTheTurnsEnd();
     EXPECT_EQ(moves(), movesBefore - 2) << "both turns ended as swaps do";
 
-    // Once the board waits again the same OK plays him, without a move.
+    // Once the board waits again the same OK plays him, without a move. The two cascades' sounds
+    // never end on their own here, and with enough of them registered an effect is not played.
     if (!board()->hasBombs()) addBomb();
+    quiet();
     driver->tap(bar()->okButton());
     EXPECT_EQ(server.count("me/save"), 1u);
     EXPECT_FALSE(bar());
