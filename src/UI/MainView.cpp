@@ -1,6 +1,7 @@
 #include "UI/MainView.h"
 
 #include "AppLog.h"
+#include "UI/ComicsSlides.h"
 #include "UI/LoadingScreen.h"
 #include "UI/Lobby.h"
 #include "UI/Menu.h"
@@ -91,6 +92,7 @@ void MainView::updateView() {
     InGameLoaderAnimation::updateViewStatic();
     SimpleLoaderView::updateViewStatic();
     WindowHelper::updateView();
+    ComicsSlides::updateViewStatic();
     if (AdminPanel* p = AdminPanel::instance()) p->updateView();
 }
 

@@ -5,6 +5,7 @@
 #include "AppLog.h"
 #include "Dimansion.h"
 #include "Match3.h"
+#include "UI/Enciclopedia.h"
 #include "UI/LevelComplete.h"
 #include "UI/MainView.h"
 #include "UI/Map.h"
@@ -148,7 +149,8 @@ void MainGame::startGame() {
                 app->app().stage().on(platform::Application::DEACTIVATE,
                                       _life.guard([this](const platform::Event&) { onDeactivate(); }));
     }
-    // The encyclopedia's page of this level would open here; it has none yet.
+    // A level that brings in a board element opens its encyclopedia page; the window pauses the clock.
+    Enciclopedia::checkShowHelpWindow(*_levelData);
 }
 
 // ---- The level clock -------------------------------------------------------------------------------

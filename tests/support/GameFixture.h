@@ -13,6 +13,7 @@
 #include "Dimansion.h"
 #include "Match3.h"
 #include "Root.h"
+#include "UI/ComicsSlides.h"
 #include "UI/LevelComplete.h"
 #include "UI/LoadingScreen.h"
 #include "UI/MainView.h"
@@ -145,6 +146,7 @@ class GameFixture : public ::testing::Test {
         MainGame::reset();
         Tutorial::reset();
         LevelComplete::reset();
+        ComicsSlides::reset();
         MobilePurchase::reset();
         ShopWindow::reset();
         SNConnection::reset();

@@ -244,6 +244,8 @@ TEST_F(BoostersTest, ATapDependsOnTheEpisodeTheCountAndTheBoard) {
 
 TEST_F(BoostersTest, TheHamsterIsAimedPaidAndPlayedWithoutCostingAMove) {
     boot();
+    // Level 19 brings in an element: its encyclopedia page was read before.
+    LocalConnection::saveData(LocalConnection::DATA_ENCICLOPEDIA_HISTORY, {{"19", 1}});
     playLevel(19, 19, {10, 5, 5});
     CommandSpy& server = spy();
     const int movesBefore = moves();

@@ -36,6 +36,7 @@ const ArtRegistry& artRegistry() {
         addLobbyArt(r);
         addChestArt(r);
         addTutorialArt(r);
+        addComicsArt(r);
         return r;
     }();
     return registry;

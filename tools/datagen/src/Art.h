@@ -49,6 +49,7 @@ void addLobbyArt(ArtRegistry& r);
 void addChestArt(ArtRegistry& r);
 void addMapPictureArt(ArtRegistry& r);
 void addTutorialArt(ArtRegistry& r);
+void addComicsArt(ArtRegistry& r);
 
 // The red-haired girl's face with her bow, round a centre, of radius r: the task panel's portrait and
 // the tutorial's guide.
