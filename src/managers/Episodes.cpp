@@ -17,7 +17,10 @@ void Episodes::updateEpisodes(const nlohmann::json& table) {
         auto field = [&](const char* key) {
             return ConvertHelper::getAsInt(entry.value(key, nlohmann::json()));
         };
-        episodes.push_back({field("episode"), field("min"), field("max")});
+        Episode e{field("episode"), field("min"), field("max"), std::nullopt};
+        if (const auto coins = entry.find("challenge_coins"); coins != entry.end() && !coins->is_null())
+            e.challengeCoins = ConvertHelper::getAsInt(*coins);
+        episodes.push_back(e);
     }
     _episodes = std::move(episodes);
     updateCurrentEpisode();

@@ -11,6 +11,8 @@ class Episodes {
         int episode = 0;
         int min = 0;  // first level
         int max = 0;  // last level
+        // The coins a challenge on one of its levels is played for, when the record names them.
+        std::optional<int> challengeCoins;
     };
 
     // Replaces the table with the episodes of a server answer, then recomputes the current episode.

@@ -28,6 +28,7 @@
 #include "UI/panels/MapsPreviewPanel.h"
 #include "UI/panels/SettingsPanel.h"
 #include "UI/panels/helppanels/HelpPanelSend.h"
+#include "UI/window/ChallengesWindow.h"
 #include "UI/window/ShopWindow.h"
 #include "fakeServerPkg/FakeServer.h"
 #include "fakeServerPkg/ModelsDB/LocalSettings.h"
@@ -149,6 +150,7 @@ class GameFixture : public ::testing::Test {
         ComicsSlides::reset();
         MobilePurchase::reset();
         ShopWindow::reset();
+        ChallengesWindow::reset();
         SNConnection::reset();
         SNConnection::setLoginListenerArm({});
         Connection::reset();

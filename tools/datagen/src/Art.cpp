@@ -37,6 +37,7 @@ const ArtRegistry& artRegistry() {
         addChestArt(r);
         addTutorialArt(r);
         addComicsArt(r);
+        addChallengeArt(r);
         return r;
     }();
     return registry;

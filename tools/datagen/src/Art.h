@@ -55,6 +55,8 @@ void addComicsArt(ArtRegistry& r);
 // the tutorial's guide.
 void girlFace(cairo_t* cr, double cx, double cy, double r);
 
+void addChallengeArt(ArtRegistry& r);
+
 const ArtRegistry& artRegistry();
 
 }  // namespace datagen
