@@ -1,6 +1,5 @@
 #include "UI/window/ChallengesWindow.h"
 
-#include "UI/elements/WndSimpleTitle.h"
 #include "UI/panels/challengepanels/ActiveChallengesPanel.h"
 #include "UI/panels/challengepanels/MyChallengesPanel.h"
 #include "managers/Challenges.h"
@@ -30,9 +29,7 @@ std::vector<TabDescriptor> ChallengesWindow::tabsConfig() const {
 }
 
 void ChallengesWindow::createContent() {
-    auto title = std::make_unique<WndSimpleTitle>(TITLE_WIDTH, TITLE_HEIGHT, "");
-    title->setName("challenges_title");
-    _title = addWndChildCenter(std::move(title), TITLE_Y);
+    addTabTitle("challenges_title", TITLE_Y, TITLE_WIDTH, TITLE_HEIGHT);
     for (const auto& [name, t] : _tabs) t.panel->setPosition(0, float(Dimansion::propValue(PANEL_Y)));
 }
 
@@ -58,14 +55,7 @@ void ChallengesWindow::reload() {
     });
 }
 
-void ChallengesWindow::changeTab(TabButton* t) {
-    BaseWindowWithTabs::changeTab(t);
-    const ITabPanel* panel = activeTab() ? getPanel(activeTab()->name()) : nullptr;
-    if (_title && panel) _title->setText(panel->getTitle());
-}
-
 void ChallengesWindow::onDispose() {
-    _title = nullptr;
     if (_instance == this) _instance = nullptr;
     BaseWindowWithTabs::onDispose();
 }

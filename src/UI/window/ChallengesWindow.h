@@ -5,8 +5,6 @@
 #include "UI/window/BaseWindowWithTabs.h"
 #include "platform/core/Calls.h"
 
-class WndSimpleTitle;
-
 // The challenges between the player and his friends: the friends' challenges to the player, each with
 // the level to play, and the player's own, one a page with the receivers' results. It opens on the
 // friends' tab from the held list and then asks the server for a fresh one, unless its own last
@@ -31,7 +29,6 @@ class ChallengesWindow : public BaseWindowWithTabs {
     static bool reloadHeld() { return _hold.pending(); }
 
     void init(WindowParams params) override;
-    WndSimpleTitle* title() const { return _title; }
 
     const char* typeName() const override { return "ChallengesWindow"; }
 
@@ -39,7 +36,6 @@ class ChallengesWindow : public BaseWindowWithTabs {
     std::string bgTextureName() const override { return BACKGROUND; }
     double viewParam() const override { return 0.8; }
     std::vector<TabDescriptor> tabsConfig() const override;
-    void changeTab(TabButton* tab) override;
     void createContent() override;
     void onDispose() override;
 
@@ -47,7 +43,6 @@ class ChallengesWindow : public BaseWindowWithTabs {
     // Asks for the list unless held; the answer rebuilds the built panels of the window still open.
     static void reload();
 
-    WndSimpleTitle* _title = nullptr;
     static inline ChallengesWindow* _instance = nullptr;
     static inline platform::CallHandle _hold;
 };

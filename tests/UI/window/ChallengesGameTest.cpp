@@ -1,6 +1,3 @@
-#include <filesystem>
-#include <fstream>
-
 #include "UI/LevelComplete.h"
 #include "UI/Lobby.h"
 #include "UI/elements/ActiveChallengeItem.h"
@@ -41,7 +38,7 @@ class ChallengesGameTest : public VkGameFixture {
             {"can_send", 1}};
         server.inject("challenge/list", {LoopbackGameServer::Fault::Reply, 0, list.dump()}, 10);
         // The server's level list carries the records the level screen builds from.
-        json levels = json::parse(std::ifstream(pack() / "settings" / "levels.json"));
+        json levels = fixtureLevelSet();
         levels.erase(levels.begin() + 3, levels.end());
         server.inject("level/list", {LoopbackGameServer::Fault::Reply, 0, levels.dump()}, 10);
     }

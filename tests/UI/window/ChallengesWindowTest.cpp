@@ -18,6 +18,7 @@
 #include "UI/window/ChallengeResult.h"
 #include "UI/window/ChallengesWindow.h"
 #include "UI/window/SendRequestFriendsWindow.h"
+#include "UI/window/WinPopupWindow.h"
 #include "helpers/WindowHelper.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "managers/Challenges.h"
@@ -28,6 +29,7 @@
 #include "netuser/Friend.h"
 #include "platform/display/Image.h"
 #include "support/LevelFixture.h"
+#include "support/SocialFriends.h"
 
 namespace {
 
@@ -92,9 +94,7 @@ class ChallengesWindowTest : public LevelFixture {
         SNConnection::create(SNConnection::PLATFORM_FB);
         json confirmed = json::array();
         for (const auto& [id, name] : FRIENDS) {
-            auto f = std::make_shared<Friend>();
-            f->loadFromObject({{"id", id}, {"first_name", name}, {"last_name", "Test"}});
-            Friends::addAppFriend(f);
+            addAppFriend(id, name, "Test");
             confirmed.push_back({{"id", id}, {"internal_id", std::string("s") + id}});
         }
         Friends::updateFriends(confirmed);
@@ -388,6 +388,33 @@ TEST_F(ChallengesWindowTest, TheChallengeGoesToTheChosenFriendsInOneCommand) {
         EXPECT_FALSE(WindowHelper::isWndShown<ChallengeLevelWindow>());
         EXPECT_EQ(sent, 1);
     }
+}
+
+// Dared from the win window, the friends have the challenge and the window's button waits for the
+// next list.
+TEST_F(ChallengesWindowTest, AChallengeSentFromTheWinWindowLeavesItsButtonWaiting) {
+    ASSERT_NO_FATAL_FAILURE(bootSignedIn());
+    Challenges::update(listAnswer());
+    ASSERT_TRUE(Challenges::canSend());
+    auto* win = WindowHelper::show<WinPopupWindow>({{"curScore", 2500}, {"levelData", wrapper(2)}});
+    driver->stepMs(600);
+    ASSERT_TRUE(win);
+    for (const char* control : {"win_challenge", "lcw_im_the_best", "send"}) {
+        SCOPED_TRACE(control);
+        ASSERT_NE(driver->find(control), nullptr);
+        driver->tap(driver->find(control));
+        driver->stepMs(600);
+    }
+    const auto sends = callsOf(ChallengeLevelWindow::CMD_SEND);
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_EQ(server->calls[sends[0]].params.value("score", json()), 2500);
+    server->answer(sends[0], json::object());
+    driver->stepMs(600);
+    EXPECT_FALSE(WindowHelper::isWndShown<ChallengeLevelWindow>());
+    ASSERT_EQ(WindowHelper::getActiveWindow(), win);
+    EXPECT_EQ(win->challengeButton()->labelField()->text(), Language::getString("bonus_moves_wait"));
+    EXPECT_TRUE(inert(win->challengeButton()));
+    EXPECT_FALSE(Challenges::canSend());
 }
 
 TEST_F(ChallengesWindowTest, ThePrizeIsTheEpisodesChallengeCoinsElseFive) {
