@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "UI/window/WinPopupWindow.h"
 #include "helpers/WindowHelper.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
+#include "managers/Atlases.h"
 #include "managers/Challenges.h"
 #include "managers/Episodes.h"
 #include "managers/Friends.h"
@@ -28,6 +30,7 @@
 #include "net/social/SNConnection.h"
 #include "netuser/Friend.h"
 #include "platform/display/Image.h"
+#include "platform/text/TextField.h"
 #include "support/LevelFixture.h"
 #include "support/SocialFriends.h"
 
@@ -549,4 +552,58 @@ TEST_F(ChallengesWindowTest, TheWindowsFitAWideScreen) {
     driver->stepMs(1200);
     inside(WindowHelper::getActiveWindow());
     snapshot("challenge_result_960x640");
+}
+
+// A Start answered once the window has gone still plays: the server has counted the try, and nothing
+// of the window is touched.
+TEST_F(ChallengesWindowTest, AStartAnsweredAfterTheWindowClosedStillPlays) {
+    ASSERT_NO_FATAL_FAILURE(bootSignedIn());
+    ASSERT_TRUE(openWithList());
+    driver->tap(active()->items()[0]->playButton());
+    ASSERT_TRUE(stepUntil([this] { return !callsOf("challenge/start").empty(); }, 120));
+    closeWindow();
+    ASSERT_EQ(ChallengesWindow::instance(), nullptr);
+    answerLast("challenge/start");
+    EXPECT_FALSE(Challenges::canTry());
+    ASSERT_TRUE(stepUntil([] { return MainView::instance()->isScreenGame(); }, 300));
+    EXPECT_TRUE(MainGame::instance()->isChallenge());
+}
+
+TEST_F(ChallengesWindowTest, TheWindowsReadInRussian) {
+    ASSERT_NO_FATAL_FAILURE(bootSignedIn());
+    Language::setNewLanguage(Language::LANG_RU);
+    Atlases::updateLanguage();
+    const auto texts = [](const BaseWindow* w) {
+        std::vector<std::string> out;
+        const std::function<void(const platform::DisplayObject*)> collect =
+            [&](const platform::DisplayObject* v) {
+                if (const auto* field = dynamic_cast<const platform::TextField*>(v);
+                    field && field->visible())
+                    out.push_back(field->text());
+                if (const auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(v))
+                    for (int i = 0; i < c->numChildren(); ++i) collect(c->childAt(i));
+            };
+        collect(w);
+        return out;
+    };
+    const auto noKeys = [&texts](const BaseWindow* w, const char* expected) {
+        const auto shown = texts(w);
+        EXPECT_GE(shown.size(), 5u);
+        for (const std::string& t : shown) EXPECT_EQ(t.find('{'), std::string::npos) << t;
+        EXPECT_TRUE(std::ranges::find(shown, std::string(expected)) != shown.end()) << expected;
+    };
+    ASSERT_TRUE(openWithList());
+    noKeys(ChallengesWindow::instance(), "Вызовы от друзей");
+    myTab();
+    noKeys(ChallengesWindow::instance(), "Ваш выигрыш: 20");
+    snapshot("challenges_mine_ru_640x960");
+    closeWindow();
+    WindowHelper::show<ChallengeLevelWindow>({{"curScore", 4321}, {"levelData", wrapper(2)}});
+    driver->stepMs(600);
+    noKeys(WindowHelper::getActiveWindow(), "Я лучший!");
+    snapshot("challenge_level_window_ru_640x960");
+    closeWindow();
+    WindowHelper::show<ChallengeResult>({{"curScore", 1000}, {"levelData", wrapper(2)}});
+    driver->stepMs(1200);
+    noKeys(WindowHelper::getActiveWindow(), "Итоги вызова");
 }
