@@ -4,7 +4,8 @@
 // possible-move check at its end. A level's moves, seconds and targets are raised so that a play
 // runs its 300 turns; then a new play starts, outside the timing. Beside it the same random player
 // on a rules-free board (ReferenceBoard), measured the same way, as the yardstick. Both report the
-// heap allocations per move.
+// heap allocations per move; the levels also those of the turns after a play's first WARM_TURNS,
+// when the board's buffers have grown to what its turns need.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kTurnsPerPlay = 300;
+constexpr size_t WARM_TURNS = 50;
 
 // Every level of the set by id, made endless.
 const std::map<int, nlohmann::json>& endlessLevels() {
@@ -79,11 +81,21 @@ void BM_AcceptedSwaps(benchmark::State& state) {
     play->start();
     long swaps = 0;
     TimedAllocations allocations;
+    uint64_t warmAllocations = 0;
+    long warmSwaps = 0;
+    int swapsWhenWarm = -1;  // of the running play
     for (auto _ : state) {
-        if (!play->step() && play->over()) {
+        const bool warm = play->turns().size() >= WARM_TURNS;
+        if (warm && swapsWhenWarm < 0) swapsWhenWarm = play->acceptedSwaps();
+        const uint64_t before = bench::allocationCount();
+        const bool goesOn = play->step();
+        if (warm) warmAllocations += bench::allocationCount() - before;
+        if (!goesOn && play->over()) {
             state.PauseTiming();
             allocations.pause();
             swaps += play->acceptedSwaps();
+            if (swapsWhenWarm >= 0) warmSwaps += play->acceptedSwaps() - swapsWhenWarm;
+            swapsWhenWarm = -1;
             play.reset();
             play = std::make_unique<HeadlessPlay>(level, ++seed, options);
             play->start();
@@ -93,10 +105,13 @@ void BM_AcceptedSwaps(benchmark::State& state) {
     }
     const uint64_t allocated = allocations.total();
     swaps += play->acceptedSwaps();
+    if (swapsWhenWarm >= 0) warmSwaps += play->acceptedSwaps() - swapsWhenWarm;
     state.counters["accepted_swaps"] =
         benchmark::Counter(static_cast<double>(swaps), benchmark::Counter::kIsRate);
     state.counters["allocs_per_swap"] =
         swaps ? static_cast<double>(allocated) / static_cast<double>(swaps) : 0.0;
+    state.counters["warm_allocs_per_swap"] =
+        warmSwaps ? static_cast<double>(warmAllocations) / static_cast<double>(warmSwaps) : 0.0;
     state.counters["plays"] = static_cast<double>(seed);
     // A refused swap is a step too; the random player rarely makes one.
     state.counters["accepted_per_step"] =
@@ -116,9 +131,11 @@ void BM_ReferenceMoves(benchmark::State& state) {
     for (auto _ : state) removed += board.playRandomMove();
     const uint64_t allocated = allocations.total();
     benchmark::DoNotOptimize(removed);
-    state.counters["moves"] =
+    // A move of the reference is an accepted swap; the counters share their names with the
+    // levels' cases, as a report in columns (--benchmark_format=csv) takes one set of counters.
+    state.counters["accepted_swaps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["allocs_per_move"] =
+    state.counters["allocs_per_swap"] =
         static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReferenceMoves)->Unit(benchmark::kMicrosecond);

@@ -78,6 +78,10 @@ void GameData::initLevel() {
 
     initOtherFieldParams();
     createEmptyField();
+    // A fall's steps (the trolleys' and the rest) hold each piece once: the cells bound them.
+    const size_t cells = static_cast<size_t>(_rows * _cols);
+    currentTracks.reserve(cells);
+    allTracks.reserve(2, cells);
 
     _slowpokeBombs.clear();
     _newSlowpokes.clear();

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +25,7 @@
 #include "logicGame/event/LogicGameEvent.h"
 #include "platform/core/Calls.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/core/StableVector.h"
 
 class GenerateLevels;
 class LevelInfoData;
@@ -132,7 +132,7 @@ class GameData {
         return cellNumber >= 0 && cellNumber < _rows * _cols ? &_fieldOfCells[static_cast<size_t>(cellNumber)]
                                                              : nullptr;
     }
-    const std::deque<SpeckData>& specks() const { return _fieldOfSpecks; }
+    const platform::StableVector<SpeckData>& specks() const { return _fieldOfSpecks; }
     // The record of a piece id, or null for an id that names no record.
     SpeckData* speck(int id) {
         return id >= 0 && static_cast<size_t>(id) < _fieldOfSpecks.size()
@@ -461,7 +461,7 @@ class GameData {
     // The cells, row-major: the cell (i, j) is at i * cols + j, which is also its number.
     std::vector<CellData> _fieldOfCells;
     // Every piece record of the play, by id; only grows, and records keep their addresses.
-    std::deque<SpeckData> _fieldOfSpecks;
+    platform::StableVector<SpeckData> _fieldOfSpecks;
     // The code map and the scratch records, over rows -FENCE .. rows + 2 * FENCE - 1 and the same for
     // columns, row-major.
     std::vector<int> _map;

@@ -266,7 +266,8 @@ void GameData::remix() {
             changeMaps(i, j, GenerateLevels::CELL_WAIT_SPECK);
         }
     }
-    AppLog::tr("[GameData] remix idxArr =", cellsJson(collected.cells).dump());
+    // The cell lists are written out only for a log that keeps them.
+    if (AppLog::keeping()) AppLog::tr("[GameData] remix idxArr =", cellsJson(collected.cells).dump());
 
     const int colour = remixColour();
     AppLog::tr("[GameData] remix type =", colour);
@@ -288,10 +289,13 @@ void GameData::remix() {
             AppLog::tr("[GameData] remix :: no place lets a swap complete a pattern; planting the first fit");
         break;
     }
-    std::vector<StaticData::CellIJ> patternCells;
-    for (const RemixEntry& e : pattern)
-        patternCells.push_back(e.collected >= 0 ? collected.cells[static_cast<size_t>(e.collected)] : e.at);
-    AppLog::tr("[GameData] remix cells100 =", cellsJson(patternCells).dump());
+    if (AppLog::keeping()) {
+        std::vector<StaticData::CellIJ> patternCells;
+        for (const RemixEntry& e : pattern)
+            patternCells.push_back(e.collected >= 0 ? collected.cells[static_cast<size_t>(e.collected)]
+                                                    : e.at);
+        AppLog::tr("[GameData] remix cells100 =", cellsJson(patternCells).dump());
+    }
 
     auto tell = [this](int i, int j) {
         if (SpeckData* s = speck(_fieldOfCells[cellIndex(i, j)].speckId)) s->remixType(mapCode(i, j));

@@ -16,6 +16,7 @@ constexpr size_t THIRD = 1;
 }  // namespace
 
 HeadlessBoardView::HeadlessBoardView(GameData& model) : _model(&model) {
+    _counted.reserve(32);
     _listeners.push_back(model.logicEvents().add(
         LogicGameEvent::EVENT_SPECK_ADD, [this](const LogicGameEvent& e) { listenToSpeck(e.data()); }));
     _listeners.push_back(model.fieldEvents().add(FieldEvent::EVENT_PRISMA_ACTIVATE,
@@ -56,7 +57,7 @@ void HeadlessBoardView::initPossibleCombination(const GameData::CellList& cells)
     for (const CellData* c : cells) _hint.push_back(c->id());
 }
 
-void HeadlessBoardView::fullDown(const FallTracks& /*tracks*/, std::function<void()> callback) {
+void HeadlessBoardView::fullDown(const FallTracks& /*tracks*/, const std::function<void()>& callback) {
     ++_falls;
     if (onFall) onFall();
     if (callback) callback();
@@ -75,8 +76,18 @@ void HeadlessBoardView::relayAward(int cell, int awardId, bool isLast) {
 }
 
 int HeadlessBoardView::counted(int targetId) const {
-    const auto it = _counted.find(targetId);
-    return it == _counted.end() ? 0 : it->second;
+    for (const auto& [id, n] : _counted)
+        if (id == targetId) return n;
+    return 0;
+}
+
+void HeadlessBoardView::count(int targetId) {
+    for (auto& [id, n] : _counted)
+        if (id == targetId) {
+            ++n;
+            return;
+        }
+    _counted.emplace_back(targetId, 1);
 }
 
 // ---- Shown changes -------------------------------------------------------------------------------

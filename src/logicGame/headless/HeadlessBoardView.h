@@ -2,7 +2,7 @@
 #include <array>
 #include <functional>
 #include <limits>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "logicGame/data/GameData.h"
@@ -28,7 +28,7 @@ class HeadlessBoardView final : public IFieldView {
     void setActive(bool on) override { _active = on; }
     void initPossibleCombination(const GameData::CellList& cells) override;
     void destroyPossibleAnimation() override { _hint.clear(); }
-    void fullDown(const FallTracks& tracks, std::function<void()> callback) override;
+    void fullDown(const FallTracks& tracks, const std::function<void()>& callback) override;
 
     // What a touch and the booster confirmation would send.
     void requestSwap(int cell1, int cell2);
@@ -63,7 +63,7 @@ class HeadlessBoardView final : public IFieldView {
                      ? std::numeric_limits<int>::max()
                      : _score + points;
     }
-    void count(int targetId) { ++_counted[targetId]; }
+    void count(int targetId);
     // A removed piece takes its extra-moves badge along to the moves counter.
     void strip(int speckId);
 
@@ -72,7 +72,9 @@ class HeadlessBoardView final : public IFieldView {
     bool _active = true;
     std::vector<int> _hint;
     int _score = 0;
-    std::unordered_map<int, int> _counted;
+    // Per target id, how often it was counted: a level counts a few, so a short list serves, made
+    // once with room for them.
+    std::vector<std::pair<int, int>> _counted;
     int _falls = 0;
     int _prismPacks = 0;
     // By cell number: the codes the first-layer and third-layer views show.

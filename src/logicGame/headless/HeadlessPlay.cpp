@@ -6,6 +6,7 @@
 
 #include "AppLog.h"
 #include "logicGame/data/GameData.h"
+#include "logicGame/data/businessLogic/TaskRules.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "logicGame/headless/HeadlessBoardView.h"
 #include "logicGame/headless/HeadlessLevelScreen.h"
@@ -19,6 +20,8 @@ constexpr int64_t SETTLE_LIMIT_MICROS = 600'000'000;
 bool neighbours(const CellData& a, const CellData& b) {
     return std::abs(a.coordI() - b.coordI()) + std::abs(a.coordJ() - b.coordJ()) == 1;
 }
+
+static_assert(std::tuple_size_v<decltype(HeadlessPlay::Targets::items)> == TaskRules::MAX_MAIN_TARGETS);
 
 // Three cells that stand in a row or a column, one after the other, in any order.
 bool consecutive(std::array<std::pair<int, int>, 3> cells) {
@@ -55,6 +58,8 @@ HeadlessPlay::HeadlessPlay(std::shared_ptr<nlohmann::json> record, uint64_t seed
     _screen = std::make_unique<HeadlessLevelScreen>(*_model, *_view);
     _controller = std::make_unique<GameControllerMath3>(*_model, *_view, *_screen);
     _screen->setController(_controller.get());
+    // The turns' records grow without moving for a play of the usual length.
+    _turns.reserve(static_cast<size_t>(std::clamp(_options.turns, 0, 1000)));
 }
 
 HeadlessPlay::~HeadlessPlay() {
@@ -206,8 +211,10 @@ HeadlessPlay::Turn HeadlessPlay::snapshot(int number, Swap swap, bool accepted) 
     t.accepted = accepted;
     t.score = _screen->score();
     t.moves = _screen->moves();
-    for (const HeadlessLevelScreen::Target& target : _screen->targets())
-        t.targets.emplace_back(_screen->targetCount(target), target.need);
+    for (const HeadlessLevelScreen::Target& target : _screen->targets()) {
+        if (t.targets.count == t.targets.items.size()) break;
+        t.targets.items[t.targets.count++] = {_screen->targetCount(target), target.need};
+    }
     if (_options.recordBoards) t.codes = codes();
     return t;
 }

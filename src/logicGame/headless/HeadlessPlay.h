@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,14 @@ class HeadlessPlay {
         // the bot takes over after the last. A swap the board refuses still takes its turn.
         std::vector<std::pair<int, int>> swaps = {};
     };
+    // A level has at most three main targets: they are kept in place, with no allocation per turn.
+    struct Targets {
+        std::array<std::pair<int, int>, 3> items{};
+        size_t count = 0;
+        const std::pair<int, int>* begin() const { return items.data(); }
+        const std::pair<int, int>* end() const { return items.data() + count; }
+        size_t size() const { return count; }
+    };
     // One swap of the bot and what it led to.
     struct Turn {
         int number = 0;
@@ -51,8 +60,8 @@ class HeadlessPlay {
         bool accepted = false;
         int score = 0;
         int moves = 0;
-        std::vector<std::pair<int, int>> targets;  // per main target: count shown, need
-        std::vector<std::vector<int>> codes;       // the code map of the board
+        Targets targets;                      // per main target: count shown, need
+        std::vector<std::vector<int>> codes;  // the code map of the board
         // Why the board could not take a swap it was never offered: cells off the board or apart.
         std::string refusal;
     };

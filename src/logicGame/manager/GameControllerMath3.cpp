@@ -14,7 +14,10 @@
 #include "logicGame/manager/ILevelScreen.h"
 
 GameControllerMath3::GameControllerMath3(GameData& model, IFieldView& fieldView, ILevelScreen& levelScreen)
-    : _modelDataGame(&model), _fieldView(&fieldView), _levelScreen(&levelScreen) {
+    : _modelDataGame(&model),
+      _fieldView(&fieldView),
+      _levelScreen(&levelScreen),
+      _fallsPlayed(_life.guard([this] { onFullDownComplete(); })) {
     _listeners.push_back(model.logicEvents().add(LogicGameEvent::CHANGE_STATE,
                                                  [this](const LogicGameEvent& e) { onChangeState(e); }));
     IFieldView::UsersDispatcher& users = fieldView.usersEvents();
@@ -107,7 +110,7 @@ void GameControllerMath3::setState(int state, int arg1, int arg2) {
             break;
         }
         case stDOWN:
-            _fieldView->fullDown(model.allTracks, _life.guard([this] { onFullDownComplete(); }));
+            _fieldView->fullDown(model.allTracks, _fallsPlayed);
             break;
         case stEND_DELETE:
             _levelScreen->clearTutorial();

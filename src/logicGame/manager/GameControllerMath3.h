@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Calls.h"
@@ -112,4 +113,7 @@ class GameControllerMath3 {
     platform::CallHandle _noMovesLoss;
     std::vector<platform::Subscription> _listeners;
     platform::LifeToken _life;
+    // Made once: a guarded callback is too large for std::function's own storage, and every fall
+    // hands it to the view.
+    std::function<void()> _fallsPlayed;
 };

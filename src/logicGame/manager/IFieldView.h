@@ -27,6 +27,7 @@ class IFieldView {
     virtual void initPossibleCombination(const GameData::CellList& cells) = 0;
     virtual void destroyPossibleAnimation() = 0;
     // Plays the tracks step after step and calls back once at the end. The tracks are the model's
-    // own and stay as they are until the callback has run.
-    virtual void fullDown(const FallTracks& tracks, std::function<void()> callback) = 0;
+    // own and stay as they are until the callback has run. The callback is the controller's one for
+    // every fall; a view that calls it later keeps a copy.
+    virtual void fullDown(const FallTracks& tracks, const std::function<void()>& callback) = 0;
 };

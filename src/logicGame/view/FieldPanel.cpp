@@ -221,11 +221,11 @@ void FieldPanel::addAndBlowBombs(int n) {
 
 // ---- Falls -------------------------------------------------------------------------------------------
 
-void FieldPanel::fullDown(const FallTracks& tracks, std::function<void()> callback) {
+void FieldPanel::fullDown(const FallTracks& tracks, const std::function<void()>& callback) {
     AppLog::tr("[FieldPanel] fullDown");
     _tracks = &tracks;
     _nextStep = 0;
-    _callback = std::move(callback);
+    _callback = callback;
     if (tracks.empty()) return fullDownFinish();
     Sounds::playEffect(Sounds::SOUND_DROP_DOWN_SHORT, true, true);
     playNextTrack();

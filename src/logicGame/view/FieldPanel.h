@@ -58,7 +58,7 @@ class FieldPanel : public platform::DisplayObjectContainer, public IFieldView, p
     bool active() const { return _inputActive; }
     void initPossibleCombination(const GameData::CellList& cells) override;
     void destroyPossibleAnimation() override;
-    void fullDown(const FallTracks& tracks, std::function<void()> callback) override;
+    void fullDown(const FallTracks& tracks, const std::function<void()>& callback) override;
     void playNextTrack();
 
     // ---- What the level screen, its panels and the effects ask -------------------------------------

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/StableVector.h"
 #include "platform/core/UncaughtErrors.h"
 
 namespace platform {
@@ -75,7 +76,7 @@ class EventDispatcher {
 
     [[nodiscard]] Subscription add(const Key& key, Listener fn) {
         const uint64_t id = _state->nextId++;
-        _state->byKey[key].push_back(Entry{id, std::move(fn), true});
+        _state->listOf(key).push_back(Entry{id, std::move(fn), true});
         if constexpr (std::is_integral_v<Key> || std::is_enum_v<Key>) {
             return Subscription(std::weak_ptr<void>(_state), &State::removeThunk, static_cast<int64_t>(key),
                                 id);
@@ -88,10 +89,10 @@ class EventDispatcher {
 
     void dispatch(const Key& key, const Event& e) {
         auto state = _state;  // a listener may clear the dispatcher
-        auto it = state->byKey.find(key);
-        if (it == state->byKey.end()) return;
+        List* found = state->find(key);
+        if (!found || found->empty()) return;
         Depth depth(*state);
-        auto& list = it->second;
+        List& list = *found;
         const size_t n = list.size();  // listeners added from here on wait for the next dispatch
         // Entries stay in place while listeners are added (List), and a removed entry keeps its
         // function until the outermost dispatch ends, so a running listener is never destroyed under
@@ -102,9 +103,9 @@ class EventDispatcher {
     }
 
     bool hasListeners(const Key& key) const {
-        auto it = _state->byKey.find(key);
-        if (it == _state->byKey.end()) return false;
-        const List& list = it->second;
+        const List* found = _state->find(key);
+        if (!found) return false;
+        const List& list = *found;
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i].live) return true;
         return false;
@@ -112,16 +113,18 @@ class EventDispatcher {
 
     size_t listenerCount() const {
         size_t n = 0;
-        for (const auto& [k, list] : _state->byKey)
+        _state->forEachList([&](const List& list) {
             for (size_t i = 0; i < list.size(); ++i) n += list[i].live ? 1 : 0;
+        });
         return n;
     }
 
     void clear() {
-        for (auto& [k, list] : _state->byKey)
+        _state->forEachList([](List& list) {
             for (size_t i = 0; i < list.size(); ++i) list[i].live = false;
+        });
         if (_state->depth == 0)
-            _state->byKey.clear();
+            _state->compactAll();
         else
             _state->clearAll = true;
     }
@@ -133,8 +136,8 @@ class EventDispatcher {
         bool live = false;
     };
     // The listeners of one key, in order. Most keys have one (a piece's view), so the first sits
-    // inline and only later ones go to a deque made on demand: a key costs no allocation of its own
-    // beyond its map node. Entries stay in place while listeners are added.
+    // inline and only later ones go to a deque made on demand. Entries stay in place while
+    // listeners are added.
     class List {
       public:
         size_t size() const { return _size; }
@@ -170,7 +173,6 @@ class EventDispatcher {
         size_t _size = 0;
     };
     struct State {
-        std::unordered_map<Key, List> byKey;
         uint64_t nextId = 1;
         int depth = 0;
 
@@ -178,14 +180,32 @@ class EventDispatcher {
         std::vector<Key> dirtyKeys;
         bool clearAll = false;
 
-        void remove(const Key& key, uint64_t id) {
+        List* find(const Key& key) {
+            if (const int64_t k = indexOf(key); k >= 0)
+                return static_cast<size_t>(k) < indexed.size() ? &indexed[static_cast<size_t>(k)] : nullptr;
             auto it = byKey.find(key);
-            if (it == byKey.end()) return;
-            List& list = it->second;
-            for (size_t i = 0; i < list.size(); ++i)
-                if (list[i].id == id) list[i].live = false;
+            return it == byKey.end() ? nullptr : &it->second;
+        }
+        List& listOf(const Key& key) {
+            if (const int64_t k = indexOf(key); k >= 0) {
+                while (indexed.size() <= static_cast<size_t>(k)) indexed.emplace_back();
+                return indexed[static_cast<size_t>(k)];
+            }
+            return byKey[key];
+        }
+        template <class F>
+        void forEachList(F&& f) {
+            for (List& list : indexed) f(list);
+            for (auto& [k, list] : byKey) f(list);
+        }
+
+        void remove(const Key& key, uint64_t id) {
+            List* list = find(key);
+            if (!list) return;
+            for (size_t i = 0; i < list->size(); ++i)
+                if ((*list)[i].id == id) (*list)[i].live = false;
             if (depth == 0)
-                compactList(it);
+                compact(key, *list);
             else
                 dirtyKeys.push_back(key);
         }
@@ -193,22 +213,44 @@ class EventDispatcher {
         // key per removal grow with the play.
         void compact() {
             if (clearAll) {
-                // Listeners added after the clear stay.
-                for (auto it = byKey.begin(); it != byKey.end();) compactList(it++);
+                compactAll();  // listeners added after the clear stay
             } else {
                 for (const Key& key : dirtyKeys)
-                    if (auto it = byKey.find(key); it != byKey.end()) compactList(it);
+                    if (List* list = find(key)) compact(key, *list);
             }
             clearAll = false;
             dirtyKeys.clear();
         }
-        void compactList(typename std::unordered_map<Key, List>::iterator it) {
-            it->second.compact();
-            if (it->second.empty()) byKey.erase(it);
+        void compactAll() {
+            for (List& list : indexed) list.compact();
+            for (auto it = byKey.begin(); it != byKey.end();) {
+                it->second.compact();
+                it = it->second.empty() ? byKey.erase(it) : std::next(it);
+            }
+        }
+        void compact(const Key& key, List& list) {
+            list.compact();
+            if (list.empty() && indexOf(key) < 0) byKey.erase(key);
         }
         static void removeThunk(void* state, int64_t key, uint64_t id) {
             static_cast<State*>(state)->remove(static_cast<Key>(key), id);
         }
+
+      private:
+        // Integral keys from 0 up (piece ids, cell numbers, event types) index a list of lists that
+        // grows by doubling segments and never moves one: a new piece's key costs no allocation of
+        // its own. Other keys (text, negative or large numbers) live in the map.
+        static constexpr int64_t INDEXED_KEYS = int64_t{1} << 16;
+        static int64_t indexOf(const Key& key) {
+            if constexpr (std::is_integral_v<Key> || std::is_enum_v<Key>) {
+                const auto k = static_cast<int64_t>(key);
+                return k >= 0 && k < INDEXED_KEYS ? k : -1;
+            } else {
+                return -1;
+            }
+        }
+        StableVector<List> indexed;
+        std::unordered_map<Key, List> byKey;
     };
     // Also when an error without a handler leaves the dispatch.
     struct Depth {

@@ -51,9 +51,9 @@ class FakeFieldView : public IFieldView {
         hint.clear();
         _trace->add("hint off");
     }
-    void fullDown(const FallTracks& tracks, std::function<void()> callback) override {
+    void fullDown(const FallTracks& tracks, const std::function<void()>& callback) override {
         _trace->add("fullDown " + std::to_string(tracks.size()));
-        _pending = std::move(callback);
+        _pending = callback;
         if (fallSeconds >= 0) platform::Clocks::global().delayedCall(fallSeconds, [this] { finishFall(); });
     }
     void finishFall() {

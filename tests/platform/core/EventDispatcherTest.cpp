@@ -129,3 +129,52 @@ TEST(EventDispatcher, LosingTheFirstListenerKeepsTheRestInOrder) {
     d.dispatch(7, 0);
     EXPECT_EQ(seen, "cde");
 }
+
+// Integral keys from 0 up sit in a list indexed by the key, the others (negative, very large) in a
+// map: every kind of key must behave alike, alone and mixed, through removal in and out of a
+// dispatch and a clear during one.
+TEST(EventDispatcher, IndexedAndMappedKeysBehaveAlike) {
+    const std::vector<int64_t> keys = {0, 1, 15, 16, 47, 48, 1000, 65535, 65536, -1, -65536, INT64_MAX};
+    EventDispatcher<int, int64_t> d;
+    std::vector<std::string> seen(keys.size());
+    std::vector<Subscription> first, second;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        first.push_back(d.add(keys[k], [&seen, k](int v) { seen[k] += "a" + std::to_string(v); }));
+        second.push_back(d.add(keys[k], [&seen, k](int v) { seen[k] += "b" + std::to_string(v); }));
+    }
+    EXPECT_EQ(d.listenerCount(), 2 * keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) d.dispatch(keys[k], static_cast<int>(k));
+    for (size_t k = 0; k < keys.size(); ++k)
+        EXPECT_EQ(seen[k], "a" + std::to_string(k) + "b" + std::to_string(k)) << keys[k];
+    EXPECT_FALSE(d.hasListeners(2));
+    EXPECT_FALSE(d.hasListeners(-2));
+
+    // Every other key loses its first listener, half of them from inside a dispatch.
+    auto dropper = d.add(7, [&](int) {
+        for (size_t k = 0; k < keys.size(); k += 4) first[k].reset();
+    });
+    d.dispatch(7, 0);
+    for (size_t k = 2; k < keys.size(); k += 4) first[k].reset();
+    for (auto& s : seen) s.clear();
+    for (size_t k = 0; k < keys.size(); ++k) d.dispatch(keys[k], 1);
+    for (size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(seen[k], k % 2 ? "a1b1" : "b1") << keys[k];
+
+    // The second listeners go too: those keys have nobody left, the others keep their first.
+    second.clear();
+    for (size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(d.hasListeners(keys[k]), k % 2 == 1) << keys[k];
+    EXPECT_EQ(d.listenerCount(), keys.size() / 2 + 1);
+
+    // A clear inside a dispatch silences every key; a listener added after it stays.
+    Subscription late;
+    std::string lateSeen;
+    auto clearer = d.add(8, [&](int) {
+        d.clear();
+        late = d.add(-1, [&lateSeen](int) { lateSeen += "L"; });
+    });
+    d.dispatch(8, 0);
+    for (auto& s : seen) s.clear();
+    for (size_t k = 0; k < keys.size(); ++k) d.dispatch(keys[k], 2);
+    for (size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(seen[k], "") << keys[k];
+    EXPECT_EQ(lateSeen, "L");
+    EXPECT_EQ(d.listenerCount(), 1u);
+}

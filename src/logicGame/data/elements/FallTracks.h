@@ -21,6 +21,11 @@ class FallTracks {
         for (size_t k = 0; k < _used; ++k) _steps[k].clear();
         _used = 0;
     }
+    // Spare steps with entries for this many pieces each (TrackStep::reserve).
+    void reserve(size_t steps, size_t pieces) {
+        while (_steps.size() < steps) _steps.emplace_back();
+        for (TrackStep& step : _steps) step.reserve(pieces);
+    }
     // Takes the step's moves as the last step; the step comes back empty, holding the buffers of a
     // step cleared earlier.
     void append(TrackStep& step) {

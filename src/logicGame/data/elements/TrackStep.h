@@ -48,7 +48,7 @@ class TrackStep {
         if (id >= _slotOf.size()) _slotOf.resize(id + 1, NO_SLOT);
         int& slot = _slotOf[id];
         if (slot == NO_SLOT) {
-            if (_used == _entries.size()) _entries.push_back(Entry{speckId, {}});
+            if (_used == _entries.size()) addSpareEntries(1);
             _entries[_used].speckId = speckId;
             slot = static_cast<int>(_used++);
         }
@@ -69,6 +69,14 @@ class TrackStep {
         }
         _used = 0;
     }
+    // Spare entries for this many pieces, each with room for a fall down a board: a step holds a
+    // piece at most once, so a board's cells bound the pieces of a step, and a board whose steps
+    // were reserved for its cells fills them without allocating.
+    void reserve(size_t pieces) {
+        if (_entries.size() >= pieces) return;
+        _entries.reserve(pieces);
+        addSpareEntries(pieces - _entries.size());
+    }
     void swap(TrackStep& other) noexcept {
         _entries.swap(other._entries);
         _slotOf.swap(other._slotOf);
@@ -77,6 +85,12 @@ class TrackStep {
 
   private:
     static constexpr int NO_SLOT = -1;
+    static constexpr size_t MOVES_PER_ENTRY = 16;
+    void addSpareEntries(size_t n) {
+        for (size_t k = 0; k < n; ++k) _entries.push_back(Entry{-1, {}});
+        for (size_t k = _entries.size() - n; k < _entries.size(); ++k)
+            _entries[k].moves.reserve(MOVES_PER_ENTRY);
+    }
     // Entries past _used are spare: cleared, with their buffers kept.
     std::vector<Entry> _entries;
     size_t _used = 0;
