@@ -1,9 +1,10 @@
 // The game: a window when there is a display; without one only a timed run on SDL's offscreen driver.
-//   match3 [--size WxH] [--seconds N] [--shot FILE] [--vk-fixture FILE]
+//   match3 [--size WxH] [--seconds N] [--shot FILE] [--vk-fixture FILE] [--report-start]
 // --size sets the window (by default a phone held upright, 540x960, scaled down to fit the screen);
 // --seconds ends the run after N seconds; --shot saves the last frame as a PNG file when the run
 // ends; --vk-fixture signs in to VK on the account of a fixture file ({"profile", "app_friends",
-// "friends"}), as a desktop has no VK.
+// "friends"}), as a desktop has no VK; --report-start prints, once the menu's first frame is on the
+// screen, how long the start took and the memory it reached.
 #include <SDL.h>
 
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include <string>
 
 #include "Match3.h"
+#include "UI/MainView.h"
 #include "platform/app/Application.h"
+#include "platform/app/ProcessInfo.h"
 #include "platform/core/Calls.h"
 #include "platform/core/Folders.h"
 #include "platform/standins/OutboxMailer.h"
@@ -26,6 +29,7 @@ struct Args {
     std::optional<int> seconds;
     std::string shot;
     std::string vkFixture;
+    bool reportStart = false;
 };
 
 bool parse(int argc, char** argv, Args& out) {
@@ -43,6 +47,8 @@ bool parse(int argc, char** argv, Args& out) {
             out.shot = argv[++i];
         } else if (a == "--vk-fixture" && hasValue) {
             out.vkFixture = argv[++i];
+        } else if (a == "--report-start") {
+            out.reportStart = true;
         } else {
             return false;
         }
@@ -50,12 +56,32 @@ bool parse(int argc, char** argv, Args& out) {
     return true;
 }
 
+// The start's milestones, from the process's start: main, the first frame, the menu's first frame.
+void watchTheStart(platform::Application& app, int64_t mainMs) {
+    app.watchPresents([mainMs, firstMs = int64_t(-1)]() mutable {
+        const int64_t now = platform::ProcessInfo::millisSinceStart();
+        if (firstMs < 0) firstMs = now;
+        const MainView* view = MainView::instance();
+        if (!view || !view->isScreenMenu()) return false;
+        std::fprintf(stderr,
+                     "match3: start: main %lld ms, first frame %lld ms, menu %lld ms after the process "
+                     "started; peak memory %lld MB\n",
+                     static_cast<long long>(mainMs), static_cast<long long>(firstMs),
+                     static_cast<long long>(now),
+                     static_cast<long long>(platform::ProcessInfo::peakResidentKb() / 1024));
+        return true;
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int64_t mainMs = platform::ProcessInfo::millisSinceStart();
     Args args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: match3 [--size WxH] [--seconds N] [--shot FILE] [--vk-fixture FILE]\n");
+        std::fprintf(stderr,
+                     "usage: match3 [--size WxH] [--seconds N] [--shot FILE] [--vk-fixture FILE] "
+                     "[--report-start]\n");
         return 2;
     }
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -84,6 +110,7 @@ int main(int argc, char** argv) {
     Match3::vkFixture = args.vkFixture;
     {
         Match3 game(app);
+        if (args.reportStart) watchTheStart(app, mainMs);
         if (args.seconds)
             platform::Clocks::runtime().afterMs(int64_t(*args.seconds) * 1000, [&] { app.requestExit(); });
         app.run();

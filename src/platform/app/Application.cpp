@@ -302,6 +302,7 @@ void Application::render(const SDL_Rect* area) {
         double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
     _stats.drawCalls = _painter->drawCalls();
     ++_stats.frames;
+    if (_presentWatch && _presentWatch()) _presentWatch = nullptr;
     ++_statsFrames;
     const int64_t now = _time->nowMicros();
     _lastFrameAt = now;

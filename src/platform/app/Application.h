@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,9 @@ class Application {
     bool exitRequested() const { return _exit; }
 
     const FrameStats& stats() const { return _stats; }
+    // Runs after each frame is on the screen until it answers true (a start-up report waits for the
+    // first frame of the menu).
+    void watchPresents(std::function<bool()> watch) { _presentWatch = std::move(watch); }
     // Draws the statistics above the stage (test builds turn it on).
     void setShowStats(bool show);
     StatsDisplay* statsDisplay() const { return _statsDisplay.get(); }
@@ -146,6 +150,7 @@ class Application {
     int64_t _lastFrameAt = 0;
     int _handled = 0;   // events handled in this pass
     int _caughtUp = 0;  // steps run on waking from a sleep
+    std::function<bool()> _presentWatch;
 };
 
 }  // namespace platform

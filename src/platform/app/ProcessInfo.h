@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// What the system knows of this process, for start-up and memory reports (Linux /proc).
+class ProcessInfo {
+  public:
+    // Milliseconds since the process was made, in steps of the kernel's clock tick (10 ms); -1 when
+    // unknown.
+    static int64_t millisSinceStart();
+    // The largest resident memory of the process so far, in kilobytes; -1 when unknown.
+    static int64_t peakResidentKb();
+};
+
+}  // namespace platform
