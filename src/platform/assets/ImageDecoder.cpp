@@ -7,17 +7,38 @@
 
 namespace platform {
 
-Bitmap bitmapOfSurface(SDL_Surface* surface) {
-    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (!rgba) return {};
-    Bitmap out(rgba->w, rgba->h);
+bool readRgba(SDL_Surface* surface, std::vector<uint8_t>& out) {
+    if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+    const int row = surface->w * 4;
+    out.resize(static_cast<size_t>(row) * static_cast<size_t>(surface->h));
+    // Straight into the caller's rows: a converted copy of a large picture costs a second picture's
+    // memory and time at start. A palette or a colour key needs SDL's own conversion, which a plain
+    // one ignores.
+    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface)) {
+        SDL_LockSurface(surface);
+        const bool converted =
+            SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                              surface->pitch, SDL_PIXELFORMAT_RGBA32, out.data(), row) == 0;
+        SDL_UnlockSurface(surface);
+        if (converted) return true;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(out.pixel(0, y),
+        std::memcpy(out.data() + static_cast<size_t>(y) * static_cast<size_t>(row),
                     static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
+                    static_cast<size_t>(row));
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return true;
+}
+
+Bitmap bitmapOfSurface(SDL_Surface* surface) {
+    Bitmap out;
+    if (!readRgba(surface, out.rgba)) return {};
+    out.width = surface->w;
+    out.height = surface->h;
     return out;
 }
 

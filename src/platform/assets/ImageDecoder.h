@@ -2,12 +2,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/draw/Bitmap.h"
 
 struct SDL_Surface;
 
 namespace platform {
+
+// The pixels of an SDL surface of any format as RGBA rows of width * 4 bytes; false when they
+// cannot be converted.
+bool readRgba(SDL_Surface* surface, std::vector<uint8_t>& out);
 
 // The pixels of an SDL surface of any format as a bitmap; empty when it cannot be converted.
 Bitmap bitmapOfSurface(SDL_Surface* surface);

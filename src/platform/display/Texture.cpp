@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "AppLog.h"
+#include "platform/assets/ImageDecoder.h"
 #include "platform/display/Painter.h"
 #include "platform/display/TextureData.h"
 
@@ -40,15 +41,9 @@ void copyPixels(std::vector<uint8_t>& out, int w, int h, const void* src, int pi
 }
 
 bool readSurface(SDL_Surface* surface, std::vector<uint8_t>& out, int& w, int& h) {
-    if (!surface) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
-    SDL_LockSurface(rgba);
-    w = rgba->w;
-    h = rgba->h;
-    copyPixels(out, w, h, rgba->pixels, rgba->pitch, PixelLayout::Rgba);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (!readRgba(surface, out)) return false;
+    w = surface->w;
+    h = surface->h;
     return true;
 }
 
