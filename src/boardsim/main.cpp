@@ -236,7 +236,9 @@ std::string findLevel(const Args& args, std::shared_ptr<nlohmann::json>& record)
 
 int bench(const Args& args, const nlohmann::json& record) {
     using Clock = std::chrono::steady_clock;
-    const HeadlessPlay::Options options{.turns = *args.turns, .bot = args.bot, .swaps = args.swaps};
+    // Nobody reads the boards of a measured play.
+    const HeadlessPlay::Options options{
+        .turns = *args.turns, .bot = args.bot, .recordBoards = false, .swaps = args.swaps};
     long swaps = 0;
     int plays = 0;
     Clock::duration spent{};
