@@ -40,6 +40,7 @@
 #include "logicGame/view/panels/GameMovesPanel.h"
 #include "managers/Language.h"
 #include "platform/core/Random.h"
+#include "support/DeviceDays.h"
 #include "support/FixtureLevels.h"
 #include "support/GameFixture.h"
 #include "support/LevelPlayer.h"
@@ -73,15 +74,6 @@ class JourneyTest : public GameFixture, public ::testing::WithParamInterface<Scr
         UserDB::setClock(nullptr);
     }
 
-    static int64_t noonOf(int mayDay) {
-        std::tm t{};
-        t.tm_year = 2024 - 1900;
-        t.tm_mon = 4;
-        t.tm_mday = mayDay;
-        t.tm_hour = 12;
-        t.tm_isdst = -1;
-        return int64_t(std::mktime(&t)) * 1000;
-    }
     int width() const { return GetParam().width; }
     int height() const { return GetParam().height; }
     void boot() {

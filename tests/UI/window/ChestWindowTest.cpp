@@ -20,6 +20,7 @@
 #include "net/ServerCommands.h"
 #include "platform/core/Random.h"
 #include "platform/display/Image.h"
+#include "support/DeviceDays.h"
 #include "support/LevelFixture.h"
 
 namespace {
@@ -45,15 +46,6 @@ class ChestWindowTest : public LevelFixture {
         UserDB::setClock(nullptr);
     }
 
-    static int64_t noonOf(int mayDay) {
-        std::tm t{};
-        t.tm_year = 2024 - 1900;
-        t.tm_mon = 4;
-        t.tm_mday = mayDay;
-        t.tm_hour = 12;
-        t.tm_isdst = -1;
-        return int64_t(std::mktime(&t)) * 1000;
-    }
     // The device's record says the chest was last taken on the 14th with that day of the chain next;
     // the game signs in on the given day.
     void bootOn(int mayDay, int chainDay, int width = 640, int height = 960) {
