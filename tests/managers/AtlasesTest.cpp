@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "AppLog.h"
 #include "managers/Fonts.h"
 #include "managers/Language.h"
+#include "platform/app/TimeSource.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Calls.h"
 #include "platform/display/Image.h"
@@ -128,6 +131,32 @@ TEST_F(AtlasesTest, GraphicsProgressReachesOneHundredPercentDespiteBrokenFiles) 
 TEST_F(AtlasesTest, EmptyFoldersStillCompleteAtFullProgress) {
     loadGraphics();
     EXPECT_EQ(Atlases::loadedPercent(), 100);
+}
+
+// A turn's share of a frame is measured on the frame loop's time, not the machine's: a loop driven
+// by hand loads the same files in each turn however busy the machine is.
+TEST_F(AtlasesTest, AQueueTurnSpendsItsShareOfTheFrameOnTheLoopsTime) {
+    struct FiveMsARead final : platform::TimeSource {
+        int64_t now = 0;
+        int64_t nowMicros() override { return now += 5000; }
+    } time;
+    for (int k = 0; k < 5; ++k) app.write("json/o" + std::to_string(k) + ".json", "{}");
+    platform::setLoopTime(&time);
+    platform::AssetManager assets;
+    assets.enqueueFolder("json");
+    size_t loaded = 0;
+    bool done = false;
+    assets.loadQueue([&](double) { ++loaded; }, [&] { done = true; });
+    std::vector<size_t> perTurn;
+    for (int i = 0; i < 10 && !done; ++i) {
+        const size_t before = loaded;
+        platform::Clocks::runtime().advanceMs(1);
+        perTurn.push_back(loaded - before);
+    }
+    platform::setLoopTime(nullptr);
+    EXPECT_TRUE(done);
+    // The second check of a turn reads 10 ms after its start, past its 8 ms.
+    EXPECT_EQ(perTurn, (std::vector<size_t>{2, 2, 1}));
 }
 
 TEST_F(AtlasesTest, LanguageTablesComeFromTheLoadedFolder) {

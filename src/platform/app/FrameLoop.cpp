@@ -10,11 +10,13 @@ FrameLoop::FrameLoop(TimeSource& time, int fps)
     : _time(time), _fps(std::max(1, fps)), _origin(time.nowMicros()) {
     Clocks::setGlobal(&_juggler);
     Clocks::setRuntime(&_runtime);
+    setLoopTime(&_time);
 }
 
 FrameLoop::~FrameLoop() {
     if (&Clocks::global() == &_juggler) Clocks::setGlobal(nullptr);
     if (&Clocks::runtime() == &_runtime) Clocks::setRuntime(nullptr);
+    if (&loopTime() == &_time) setLoopTime(nullptr);
 }
 
 void FrameLoop::setFps(int fps) {

@@ -9,4 +9,17 @@ int64_t SystemTime::nowMicros() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+SystemTime systemTime;
+TimeSource* installed = nullptr;
+}  // namespace
+
+TimeSource& loopTime() {
+    return installed ? *installed : systemTime;
+}
+
+void setLoopTime(TimeSource* time) {
+    installed = time;
+}
+
 }  // namespace platform

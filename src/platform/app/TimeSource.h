@@ -25,4 +25,10 @@ class ManualTime final : public TimeSource {
     int64_t _now = 0;
 };
 
+// The time of the running frame loop (the system's while none runs): work that spends a share of a
+// frame measures it here, so that a hand-driven loop does the same work in each frame however
+// loaded the machine is.
+TimeSource& loopTime();
+void setLoopTime(TimeSource* time);  // nullptr restores the system's
+
 }  // namespace platform

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 
 #include "AppLog.h"
+#include "platform/app/TimeSource.h"
 #include "platform/assets/ImageDecoder.h"
 #include "platform/core/Json.h"
 #include "platform/files/Files.h"
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-constexpr std::chrono::milliseconds TURN_BUDGET{8};
+constexpr int64_t TURN_BUDGET_MICROS = 8000;
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -114,7 +114,8 @@ void AssetManager::loadQueue(Progress onProgress, std::function<void()> onComple
 void AssetManager::step() {
     // A turn takes files until its share of a frame is spent and then lets the frame loop draw (the
     // loading screen shows its progress); the rest waits for the next turn.
-    const auto start = std::chrono::steady_clock::now();
+    TimeSource& time = loopTime();
+    const int64_t start = time.nowMicros();
     for (;;) {
         if (_done < _running.size()) {
             const std::string path = _running[_done];
@@ -129,7 +130,7 @@ void AssetManager::step() {
             _running.empty() ? 1.0 : static_cast<double>(_done) / static_cast<double>(_running.size());
         if (_onProgress) _onProgress(ratio);
         if (_done >= _running.size()) break;
-        if (std::chrono::steady_clock::now() - start >= TURN_BUDGET) {
+        if (time.nowMicros() - start >= TURN_BUDGET_MICROS) {
             _next = Clocks::runtime().nextTurn([this] { step(); });
             return;
         }
