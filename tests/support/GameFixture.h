@@ -61,6 +61,7 @@
 #include "platform/text/FontRegistry.h"
 #include "support/FixtureLevels.h"
 #include "support/TempDir.h"
+#include "support/TestSeed.h"
 
 // A connector that signs in to nothing; a test says whether it has loaded the player.
 struct IdleConnector : ISNConnection {
@@ -164,6 +165,7 @@ class GameFixture : public ::testing::Test {
         platform::Files::redirectApp("settings/levels.json", kFixtureLevelsFile);
         platform::Files::redirectApp("settings/episodes.json", kFixtureEpisodesFile);
         platform::Clocks::reset();
+        testseed::install();
         AppLog::clear();
     }
 

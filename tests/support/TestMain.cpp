@@ -8,6 +8,7 @@
 
 #include "platform/core/Folders.h"
 #include "support/DataFolderGuard.h"
+#include "support/TestSeed.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +82,24 @@ class GuardListener : public ::testing::EmptyTestEventListener {
   private:
     const DataFolderGuard& _guard;
 };
+
+// Starts each test on the same random draws, whichever tests ran before it in the process, and names
+// the seed beside a failure so that the failing board can be played again.
+class SeedListener : public ::testing::EmptyTestEventListener {
+  public:
+    // Not at the listing of the tests, whose output the test discovery reads.
+    void OnTestProgramStart(const ::testing::UnitTest&) override {
+        std::printf("Random draws start from %s=%llu\n", testseed::VARIABLE,
+                    static_cast<unsigned long long>(testseed::seed()));
+        std::fflush(stdout);
+    }
+    void OnTestStart(const ::testing::TestInfo&) override { testseed::install(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        if (test.result()->Failed())
+            std::fprintf(stderr, "%s.%s failed with %s=%llu\n", test.test_suite_name(), test.name(),
+                         testseed::VARIABLE, static_cast<unsigned long long>(testseed::seed()));
+    }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +107,7 @@ int main(int argc, char** argv) {
     const DataFolderGuard guard;
     auto* listener = new GuardListener(guard);
     ::testing::UnitTest::GetInstance()->listeners().Append(listener);  // the list owns it
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SeedListener);
     int rc = RUN_ALL_TESTS();
     bool failed = listener->failed;
     for (const std::string& line : guard.intrusions(true)) {
