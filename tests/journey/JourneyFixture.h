@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +25,9 @@
 #include "helpers/WindowHelper.h"
 #include "logicGame/MainGame.h"
 #include "managers/Language.h"
+#include "platform/app/ProcessInfo.h"
 #include "platform/text/TextField.h"
+#include "support/ContactSheet.h"
 #include "support/DeviceDays.h"
 #include "support/FixtureLevels.h"
 #include "support/GameFixture.h"
@@ -33,11 +37,27 @@ struct JourneyScreen {
     int width;
     int height;
 };
+inline std::ostream& operator<<(std::ostream& out, const JourneyScreen& s) {
+    return out << s.width << "x" << s.height;
+}
+
+// The sanitizers' build runs the journeys shortened: upright only, and fewer levels played by touch.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+inline std::vector<JourneyScreen> journeyScreens() {
+    if (kSanitizedBuild) return {{640, 960}};
+    return {{640, 960}, {960, 640}};
+}
 
 // A leg of the game played as a player plays it on a device: a store kept in a file (so that a new
 // run reads what the last one wrote), the device clock in the test's hands, the data pack's
 // pictures, offline on the device's own game server. Every screen on the way is saved as
-// journey/<leg>_<NN>_<screen>_<w>x<h>.png in the build folder.
+// journey/<leg>_<NN>_<screen>_<w>x<h>.png in the build folder, and after each leg the pictures of its
+// size are tiled again on journey/contact_<w>x<h>.png. The process's peak memory is reported as the
+// test's peak_memory_mb.
 class JourneyFixture : public GameFixture, public ::testing::WithParamInterface<JourneyScreen> {
   protected:
     static constexpr int64_t DAY = 24 * 3600 * 1000LL;
@@ -54,6 +74,12 @@ class JourneyFixture : public GameFixture, public ::testing::WithParamInterface<
     void TearDown() override {
         GameFixture::TearDown();
         UserDB::setClock(nullptr);
+        if (!packBuilt()) return;
+        // ctest runs one test a process, so this is the peak of this leg.
+        const long long peakMb = platform::ProcessInfo::peakResidentKb() / 1024;
+        RecordProperty("peak_memory_mb", std::to_string(peakMb));
+        std::printf("[journey] %s: peak memory %lld MB\n", _leg.c_str(), peakMb);
+        EXPECT_TRUE(writeContactSheet(pictures(), width(), height(), pack() / "embedded/fonts/Verdana.ttf"));
     }
 
     int width() const { return GetParam().width; }
@@ -75,12 +101,14 @@ class JourneyFixture : public GameFixture, public ::testing::WithParamInterface<
         driver.reset();
         resetAll();
         openDeviceStore();
+        if (shippedLevels) platform::Files::clearRedirects();
     }
 
+    static std::filesystem::path pictures() { return std::filesystem::path(MATCH3_BINARY_DIR) / "journey"; }
     // Saves what the screen shows now, numbered in the order of the leg, and checks that no text on
     // it is a text key the language table lacks or a key shown in place of its text.
     void shot(const std::string& name) {
-        const auto dir = std::filesystem::path(MATCH3_BINARY_DIR) / "journey";
+        const auto dir = pictures();
         std::filesystem::create_directories(dir);
         char number[16];
         std::snprintf(number, sizeof number, "_%02d_", ++_shots);
@@ -164,12 +192,26 @@ class JourneyFixture : public GameFixture, public ::testing::WithParamInterface<
         driver->stepFrames(120);
         return shown;
     }
-    // Whether a touch at the object's middle reaches it.
-    bool reaches(platform::DisplayObject* target) {
-        for (platform::DisplayObject* o = driver->stage().hitTest(platform::TestDriver::centreOf(target)); o;
-             o = o->parent())
+    // Whether a touch at the point reaches the object (or a part of it).
+    bool reachesAt(platform::DisplayObject* target, platform::Point p) {
+        for (platform::DisplayObject* o = driver->stage().hitTest(p); o; o = o->parent())
             if (o == target) return true;
         return false;
+    }
+    // Whether a touch at the object's middle reaches it.
+    bool reaches(platform::DisplayObject* target) { return reachesAt(target, centreOf(target)); }
+    // Where a finger reaches the object when something covers a part of it: its middle when free,
+    // else the first free point of a grid over it, row by row; none when it is covered whole.
+    std::optional<platform::Point> freePointOn(platform::DisplayObject* target) {
+        if (reaches(target)) return centreOf(target);
+        constexpr int STEPS = 8;
+        const platform::Rect r = target->bounds(nullptr);
+        for (int i = 1; i < STEPS; ++i)
+            for (int j = 1; j < STEPS; ++j) {
+                const platform::Point p{r.x + r.width * float(j) / STEPS, r.y + r.height * float(i) / STEPS};
+                if (reachesAt(target, p)) return p;
+            }
+        return std::nullopt;
     }
     // A tap on the object, as a finger gives it: a failure when something else takes it.
     void press(platform::DisplayObject* target) {
@@ -228,6 +270,7 @@ class JourneyFixture : public GameFixture, public ::testing::WithParamInterface<
     }
 
     int64_t now = 0;
+    bool shippedLevels = false;  // the pack's own levels in place of the tests' set, restarts too
 
   private:
     void openDeviceStore() {

@@ -110,8 +110,7 @@ TEST_P(LosingJourneyTest, LevelsLostCostALifeEachUntilNoneIsLeftAndARefillIsBoug
     shot("lives_bought");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LosingJourneyTest,
-                         ::testing::Values(JourneyScreen{640, 960}, JourneyScreen{960, 640}),
+INSTANTIATE_TEST_SUITE_P(Screens, LosingJourneyTest, ::testing::ValuesIn(journeyScreens()),
                          journeyScreenName);
 
 }  // namespace
