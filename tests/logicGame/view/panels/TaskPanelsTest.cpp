@@ -44,6 +44,25 @@ using nlohmann::json;
 // re-roll bought for coins.
 class TaskPanelsTest : public LevelFixture {
   protected:
+    // The fixture's draws with none in the lowest hundredth. There the award's weighted draw finds no
+    // index and the hamster is taken whatever the level's weights; a test that names its character
+    // starts the level on these.
+    class AboveTheFallback final : public platform::RandomSource {
+      public:
+        explicit AboveTheFallback(platform::RandomSource& draws) : _draws(draws) {}
+        double next01() override {
+            const double v = _draws.next01();
+            return v < 0.01 ? v + 0.01 : v;
+        }
+
+      private:
+        platform::RandomSource& _draws;
+    };
+    void startWithItsAward(std::shared_ptr<nlohmann::json> record) {
+        const platform::Random::Scope draws(std::make_shared<AboveTheFallback>(platform::Random::source()));
+        startLevel(std::move(record));
+    }
+
     static constexpr int PRE_START_MS = 1010 + 400 + 2000 + 400 + 20;
 
     // Past the pre-start window, with the board waiting for a swap.
@@ -137,7 +156,7 @@ TEST_F(TaskPanelsTest, AMetSecondaryTaskFliesItsAwardOntoTheBoardAndThenOffersAR
     boot();
     auto record = packLevel(21);
     (*record)["secondary_target_award"] = {0, 100, 0};
-    startLevel(record);
+    startWithItsAward(record);
     RichieTasksPanel& panel = secondary();
     ASSERT_TRUE(panel.hasTask());
     const int awardId = 2;
@@ -256,7 +275,7 @@ TEST_F(TaskPanelsTest, TheAwardTakesThePlainPiecesItFindsAndTheLevelChecksItsEnd
         boot();
         auto record = packLevel(21);
         (*record)["secondary_target_award"] = c.awards;
-        startLevel(record);
+        startWithItsAward(record);
         play();
         keepPlainPieces(c.plainLeft);
         AwardLog log;
@@ -306,7 +325,7 @@ TEST_F(TaskPanelsTest, NoRerollAndNoFreeSwapsOnceTheLevelIsEnding) {
     setCoins(20);
     auto record = packLevel(21);
     (*record)["secondary_target_award"] = {0, 100, 0};
-    startLevel(record);
+    startWithItsAward(record);
     play();
     MainGame* level = MainGame::instance();
     LeftPanel::updateCounter(1003, 12);
@@ -333,7 +352,7 @@ TEST_F(TaskPanelsTest, ARefusedRerollPaymentResumesATimedLevel) {
     (*record)["secondary_target_type_main"] = {{{"id", 1003}, {"need", 5}, {"percent", 100}}};
     (*record)["secondary_target_type"] = {{{"id", 1001}, {"need", 5}, {"percent", 100}}};
     (*record)["secondary_target_award"] = {0, 100, 0};
-    startLevel(record);
+    startWithItsAward(record);
     play();
     MainGame* level = MainGame::instance();
     LeftPanel::updateCounter(1003, 5);
@@ -458,7 +477,7 @@ TEST_F(TaskPanelsTest, BothPanelsAndTheRefreshViewStandClearOfThePlateAndReadWel
         auto record = packLevel(21);
         (*record)["target_type"] = {{1211, 5000}, {1001, 20}, {1002, 15}};
         (*record)["secondary_target_award"] = awards;
-        startLevel(record);
+        startWithItsAward(record);
         play();
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         const bool shoot = w + h == 1600;
