@@ -11,7 +11,7 @@
 #include "platform/input/TouchEvent.h"
 #include "platform/tween/Juggler.h"
 
-void BoosterCursor::show(int boosterId) {
+void BoosterCursor::show(int boosterId, std::optional<platform::Point> startAt) {
     if (_instance || boosterId == StaticData::BOOSTER_ID_OLDMAN) return;
     MainView* main = MainView::instance();
     if (!main) {
@@ -20,6 +20,11 @@ void BoosterCursor::show(int boosterId) {
     }
     auto* cursor = main->addChild(std::make_unique<BoosterCursor>(boosterId));
     _instance = cursor;
+    if (startAt) {
+        const platform::Point at = main->globalToLocal(*startAt);
+        const platform::Rect picture = cursor->bounds(cursor);
+        cursor->setPosition(at.x - picture.width / 2, at.y - picture.height / 2);
+    }
     cursor->followPointer(*main);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/core/EventDispatcher.h"
 #include "platform/display/Borrowed.h"
@@ -24,8 +25,10 @@ class BoosterCursor : public platform::DisplayObjectContainer {
     static constexpr float WOBBLE_SCALE = 1.1f;
 
     // A cursor for booster 1 or 3, unless one is shown already; nothing for booster 2, nor while
-    // there is no main view to lie on.
-    static void show(int boosterId);
+    // there is no main view to lie on. It starts with its picture centred on the given point of the
+    // stage (the booster's button), else at the main view's origin: a touch screen has no pointer to
+    // bring it anywhere until it flies.
+    static void show(int boosterId, std::optional<platform::Point> startAt = std::nullopt);
     // Ends the cursor, if any; a flight or wobble under way never calls its callback then.
     static void hide();
     static BoosterCursor* instance() { return _instance.get(); }

@@ -68,7 +68,13 @@ void BoostersPanel::choose(int boosterId) {
     Tutorial::clear();
     Tutorial::initTutorObjects();
     Tutorial::nextStep();
-    BoosterCursor::show(boosterId);
+    // The picture is picked up from its button: a touch screen has no hovering pointer to fetch it.
+    std::optional<platform::Point> from;
+    if (const BoosterItem* button = item(boosterId)) {
+        const platform::Rect r = button->bounds(button);
+        from = button->localToGlobal({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    BoosterCursor::show(boosterId, from);
 }
 
 void BoostersPanel::destroyPanel() {

@@ -68,6 +68,18 @@ TEST_F(BoosterCursorTest, AHoveringPointerMovesItAPressDoesNot) {
     EXPECT_EQ(cursor->x(), 120);
 }
 
+TEST_F(BoosterCursorTest, ShownFromAButtonItsPictureStartsOverThatButton) {
+    main->setPosition(20, 40);  // the point is the stage's, the cursor lies on the main view
+    BoosterCursor::show(1, platform::Point{200, 300});
+    BoosterCursor* cursor = BoosterCursor::instance();
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->x(), 200 - 20 - 30);
+    EXPECT_EQ(cursor->y(), 300 - 40 - 30);
+    d().press({400, 500});
+    d().release({400, 500});
+    EXPECT_EQ(cursor->x(), 150) << "a touch leaves it where it is";
+}
+
 TEST_F(BoosterCursorTest, ItFliesWobblesThenCallsBackAndGoes) {
     BoosterCursor::show(1);
     platform::Borrowed<BoosterCursor> cursor = BoosterCursor::instance();
