@@ -135,6 +135,28 @@ class JourneyFixture : public GameFixture, public ::testing::WithParamInterface<
         });
         return raw;
     }
+    // The shown texts that are still those of the language left: exactly a text of that table that
+    // the current one words differently.
+    std::vector<std::string> staleTexts(const std::string& left) {
+        std::ifstream in(pack() / "lang" / ("lang_" + left + ".json"));
+        const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+        std::vector<std::string> stale;
+        if (!table.is_object()) {
+            ADD_FAILURE() << "no text table for " << left;
+            return stale;
+        }
+        visitShown(&driver->stage(), [&](platform::DisplayObject& o) {
+            const auto* field = dynamic_cast<platform::TextField*>(&o);
+            if (!field || field->text().empty()) return;
+            for (const auto& [key, text] : table.items())
+                if (text.is_string() && text.get<std::string>() == field->text() &&
+                    Language::getString(key) != field->text()) {
+                    stale.push_back(key + ": " + field->text());
+                    break;
+                }
+        });
+        return stale;
+    }
     template <class F>
     static void visitShown(platform::DisplayObject* o, const F& visit) {
         if (!o || !o->visible() || o->alpha() <= 0.f) return;

@@ -1,18 +1,37 @@
+#include <gmock/gmock.h>
+
 #include <memory>
 #include <string>
 
 #include "UI/Lobby.h"
 #include "UI/Map.h"
+#include "UI/elements/BaseCheckBox.h"
+#include "UI/elements/CheckButton.h"
+#include "UI/elements/ChestButton.h"
+#include "UI/elements/ChestWindowButton.h"
+#include "UI/elements/WndSimpleTitle.h"
+#include "UI/elements/shopelements/BuyBoosterButton.h"
 #include "UI/elements/shopelements/BuyForCoinsMiddleButton.h"
+#include "UI/elements/shopelements/ShopPanelBoosterItem.h"
+#include "UI/panels/shoppanels/ShopPanelBoosters.h"
+#include "UI/window/ChestWindow.h"
+#include "UI/window/LanguageChangeWindow.h"
 #include "UI/window/LevelInfoWindow.h"
 #include "UI/window/LoosePopupWindow.h"
 #include "UI/window/NoLifesWindow.h"
 #include "UI/window/OutOfWindow.h"
+#include "UI/window/PurchaseResultWindow.h"
+#include "UI/window/ShopWindow.h"
 #include "fakeServerPkg/ModelsDB/UserDB.h"
 #include "helpers/WindowHelper.h"
 #include "journey/JourneyFixture.h"
 #include "logicGame/MainGame.h"
+#include "logicGame/view/FieldPanel.h"
+#include "logicGame/view/elements/BoosterCursor.h"
+#include "logicGame/view/panels/BoosterAcceptPanel.h"
+#include "logicGame/view/panels/BoosterItem.h"
 #include "logicGame/view/panels/GameMovesPanel.h"
+#include "net/LocalConnection.h"
 #include "platform/core/Random.h"
 #include "support/LevelPlayer.h"
 
@@ -110,7 +129,177 @@ TEST_P(LosingJourneyTest, LevelsLostCostALifeEachUntilNoneIsLeftAndARefillIsBoug
     shot("lives_bought");
 }
 
+// In episode 2 with no hamster: its button in the level opens the shop, a pack is bought for coins
+// and one is used on the board. The game is then ended in the middle of the level and started again
+// the next day: what was won, bought and used is still so, and the daily chest waits.
+class ShopJourneyTest : public JourneyFixture {
+  protected:
+    ShopJourneyTest() : JourneyFixture("shop") {}
+};
+
+TEST_P(ShopJourneyTest, ABoosterBoughtAndUsedOutlivesARestartAndTheNextDayBringsTheChest) {
+    platform::Random::Scope random(std::make_shared<platform::SeededRandom>(11));
+    // The test levels' first button on this map lies under the lobby's Maps button; the shipped
+    // levels keep clear of it.
+    changeLevel(6, {{"coords_in_lobby", {306, 700}}});
+    seedDevice({{"level", 6}, {"coins", 100}, {"booster_1", 0}});
+    // Today's chest is taken, the first of a streak.
+    UserDB record = FakeServer::getUserDB();
+    record.bonus = now;
+    record.bonus_day = 2;
+    LocalConnection::saveData(LocalConnection::USER_DB, record.toObject());
+    ASSERT_NO_FATAL_FAILURE(toLobby());
+    ASSERT_EQ(Map::currentEpisode(), 2);
+    EXPECT_EQ(Match3::user().bonusReady(), 0);
+    shot("lobby_episode_2");
+    LevelInfoWindow* card = cardFromMap(6);
+    ASSERT_TRUE(card) << state();
+    shot("level_6_card");
+    ASSERT_NO_FATAL_FAILURE(playFromCard(*card));
+
+    // No hamster: its button opens the shop on the boosters.
+    auto* hamster = dynamic_cast<BoosterItem*>(driver->find("booster_item_1"));
+    ASSERT_TRUE(hamster);
+    press(hamster);
+    auto* shop = opened<ShopWindow>(120);
+    ASSERT_TRUE(shop) << state();
+    auto* boosters = dynamic_cast<ShopPanelBoosters*>(shop->getPanel(ShopWindow::TAB_BOOSTERS));
+    ASSERT_TRUE(boosters && !boosters->items().empty());
+    EXPECT_EQ(shop->activeTab(), shop->tab(ShopWindow::TAB_BOOSTERS));
+    shot("shop_boosters_in_level");
+    BuyBoosterButton* pack = boosters->items()[0]->buyButtons()[0];
+    const StoreBuys::Product product = pack->product();
+    ASSERT_EQ(product.boosterId, std::optional<int>(1));
+    press(pack);
+    auto* bought = opened<PurchaseResultWindow>(120);
+    ASSERT_TRUE(bought) << state();
+    EXPECT_TRUE(bought->result());
+    shot("booster_bought");
+    EXPECT_EQ(Match3::user().coins(), 100 - product.coins);
+    EXPECT_EQ(Match3::user().boosterCount(1), product.quantity);
+    press(bought->okButton());
+    ASSERT_TRUE(opened<ShopWindow>(120)) << state();
+    press(shop->closeButton());
+    ASSERT_TRUE(
+        stepUntil([] { return WindowHelper::countShownWindows() == 0 && LevelPlayer::waiting(); }, 300))
+        << state();
+
+    // The hamster on a plain piece, confirmed: one fewer, and no move spent.
+    const int moves = GameMovesPanel::instance()->moves();
+    press(hamster);
+    ASSERT_TRUE(BoosterAcceptPanel::instance());
+    // Its picture is picked up from its button, not left in a corner of the screen.
+    ASSERT_TRUE(BoosterCursor::instance());
+    const platform::Rect from = hamster->bounds(nullptr);
+    const platform::Point held = centreOf(BoosterCursor::instance());
+    EXPECT_TRUE(held.x > from.x && held.x < from.x + from.width && held.y > from.y &&
+                held.y < from.y + from.height)
+        << "the hamster is held at " << held.x << "," << held.y;
+    const auto cells = FieldPanel::instance()->getSimpleCells(1);
+    ASSERT_FALSE(cells.empty());
+    driver->tap(centreOf(cells.front()));
+    driver->stepFrames(10);
+    shot("level_6_hamster_aimed");
+    press(BoosterAcceptPanel::instance()->okButton());
+    ASSERT_TRUE(stepUntil([] { return LevelPlayer::waiting() && !BoosterAcceptPanel::instance(); }, 900));
+    EXPECT_EQ(Match3::user().boosterCount(1), product.quantity - 1);
+    EXPECT_EQ(GameMovesPanel::instance()->moves(), moves);
+    shot("level_6_hamster_used");
+    const int coins = Match3::user().coins();
+
+    // The process ends mid-level; the next day it starts again on the same store.
+    restart();
+    now += DAY;
+    ASSERT_NO_FATAL_FAILURE(toLobby());
+    EXPECT_EQ(Match3::user().level(), 6);
+    EXPECT_EQ(Match3::user().boosterCount(1), product.quantity - 1);
+    EXPECT_EQ(Match3::user().coins(), coins);
+    EXPECT_EQ(Map::currentLevel(), 6);
+    EXPECT_EQ(Map::currentEpisode(), 2);
+    shot("lobby_after_restart");
+
+    // The daily chest of the streak's second day, taken without inviting anyone.
+    ASSERT_GT(Match3::user().bonusReady(), 0);
+    press(Lobby::instance()->btnChest());
+    auto* chest = opened<ChestWindow>(120);
+    ASSERT_TRUE(chest) << state();
+    shot("daily_chest");
+    if (chest->inviteBox()->checked()) press(chest->inviteBox());
+    press(chest->chests().front());
+    press(chest->getButton());
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            return chest->flyingCoins().empty() && chest->pendingOpenings() == 0 &&
+                   Match3::user().bonusReady() == 0;
+        },
+        600))
+        << state();
+    shot("daily_chest_taken");
+    EXPECT_GT(Match3::user().coins(), coins);
+    EXPECT_EQ(FakeServer::getUserDB().coins, Match3::user().coins());
+    EXPECT_EQ(FakeServer::getUserDB().bonus_day, 3) << "the streak goes on";
+    press(chest->closeButton());
+    ASSERT_TRUE(noWindows());
+}
+
+// The language switched midway: in the lobby to Russian, where the lobby, the shop, the level's
+// card and the level read it, and in the level back to English.
+class LanguageJourneyTest : public JourneyFixture {
+  protected:
+    LanguageJourneyTest() : JourneyFixture("language") {}
+
+    // Through the settings' gear, the language window and its flag.
+    void switchTo(const std::string& code) {
+        press(driver->find("settingsGear"));
+        driver->stepMs(400);
+        press(driver->find("settingsLang"));
+        ASSERT_TRUE(opened<LanguageChangeWindow>(120)) << state();
+        shot("language_window");
+        press(driver->find("flag_" + code));
+        ASSERT_TRUE(noWindows()) << state();
+        driver->stepFrames(30);
+        ASSERT_EQ(Language::lang(), code);
+    }
+};
+
+TEST_P(LanguageJourneyTest, TheLanguageChosenMidwayIsWhatEveryScreenAfterItReads) {
+    platform::Random::Scope random(std::make_shared<platform::SeededRandom>(3));
+    seedDevice({{"level", 2}, {"coins", 100}});
+    ASSERT_NO_FATAL_FAILURE(toLobby());
+    ASSERT_EQ(Language::lang(), "en");
+    ASSERT_NO_FATAL_FAILURE(switchTo("ru"));
+    EXPECT_EQ(LocalConnection::loadData(LocalConnection::LOCAL_LANGUAGE), "ru");
+    shot("lobby_ru");
+    EXPECT_THAT(staleTexts("en"), ::testing::IsEmpty());
+
+    press(Lobby::instance()->moneyPanel());
+    auto* shop = opened<ShopWindow>(120);
+    ASSERT_TRUE(shop) << state();
+    EXPECT_EQ(shop->title()->text(), Language::getString("shop_panel_coins"));
+    shot("shop_ru");
+    EXPECT_THAT(staleTexts("en"), ::testing::IsEmpty());
+    press(shop->closeButton());
+    ASSERT_TRUE(noWindows()) << state();
+
+    LevelInfoWindow* card = cardFromMap(2);
+    ASSERT_TRUE(card) << state();
+    shot("level_2_card_ru");
+    EXPECT_THAT(staleTexts("en"), ::testing::IsEmpty());
+    ASSERT_NO_FATAL_FAILURE(playFromCard(*card));
+    shot("level_2_ru");
+    EXPECT_THAT(staleTexts("en"), ::testing::IsEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(switchTo("en"));
+    EXPECT_TRUE(LevelPlayer::waiting()) << "the level goes on";
+    shot("level_2_en");
+    EXPECT_THAT(staleTexts("ru"), ::testing::IsEmpty());
+    EXPECT_EQ(LocalConnection::loadData(LocalConnection::LOCAL_LANGUAGE), "en");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, LosingJourneyTest, ::testing::ValuesIn(journeyScreens()),
+                         journeyScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, ShopJourneyTest, ::testing::ValuesIn(journeyScreens()), journeyScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, LanguageJourneyTest, ::testing::ValuesIn(journeyScreens()),
                          journeyScreenName);
 
 }  // namespace
