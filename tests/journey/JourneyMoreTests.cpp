@@ -127,6 +127,12 @@ TEST_P(LosingJourneyTest, LevelsLostCostALifeEachUntilNoneIsLeftAndARefillIsBoug
     EXPECT_EQ(FakeServer::getUserDB().getLives().count, 5);
     driver->stepFrames(60);
     shot("lives_bought");
+
+    // With lives again the level's button gives its card, and Play starts it with one of them.
+    card = cardFromMap(2);
+    ASSERT_TRUE(card) << state();
+    ASSERT_NO_FATAL_FAILURE(playFromCard(*card));
+    EXPECT_EQ(Match3::user().lifes(), 4);
 }
 
 // In episode 2 with no hamster: its button in the level opens the shop, a pack is bought for coins
