@@ -231,7 +231,11 @@ void ComicsSlides::updateView() {
     for (size_t k = 0; k < _shown.size(); ++k) {
         platform::Image* image = _shown[k];
         const int i = int(k);
-        const float scale = float(1.1 * c / std::max(1.f, image->quadWidth()));
+        // A slot a little wider than its share of the screen lets neighbours overlap; a comic of one
+        // or two pictures would overflow, so a picture never grows past the margins the clamps keep.
+        const float fit = std::min(0.9f * float(w) / std::max(1.f, image->quadWidth()),
+                                   0.96f * float(h) / std::max(1.f, image->quadHeight()));
+        const float scale = std::min(float(1.1 * c / std::max(1.f, image->quadWidth())), fit);
         image->setScale(scale);
         const int pw = int(std::lround(image->quadWidth() * scale)),
                   ph = int(std::lround(image->quadHeight() * scale));

@@ -74,6 +74,36 @@ TEST_F(ComicsSlidesTest, TheFourPicturesOfTheFirstComicTakeTheirSlotsOnBothScree
     }
 }
 
+// A comic left with one picture (the other did not load) takes the whole screen as its slot; the
+// picture still fits within the margins the clamps keep, on both screens.
+TEST_F(ComicsSlidesTest, APictureAloneStaysWithinTheScreen) {
+    for (auto [w, h] : {std::pair{640, 960}, std::pair{960, 640}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ASSERT_NO_FATAL_FAILURE(boot(w, h));
+        makeApp({"gui_mobile"});
+        std::filesystem::remove(app.path() / ComicsSlides::picturePath("4_2_2"));
+        platform::Files::setAppDir(app.path());
+        open({5, 1});
+        ASSERT_TRUE(picturesShown()) << AppLog::text();
+        EXPECT_EQ(layer()->slotCount(), 1);
+        ASSERT_EQ(shownIds(), (std::vector<std::string>{"4_2_1"}));
+        const platform::Rect r = layer()->pictures()[0]->bounds(nullptr);
+        EXPECT_GE(r.x, w * 0.05f - 1);
+        EXPECT_LE(r.right(), w * 0.95f + 1);
+        EXPECT_GE(r.y, h * 0.02f - 1);
+        EXPECT_LE(r.bottom(), h * 0.98f + 1);
+        // As large as the margins allow: one side meets them.
+        EXPECT_TRUE(r.width > w * 0.9f - 2 || r.height > h * 0.96f - 2) << r.width << "x" << r.height;
+        ASSERT_TRUE(stepUntil([] { return layer()->listening(); }, 300));
+        EXPECT_TRUE(driver->snapshot(
+            (shots() / ("comics_alone_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string()));
+        game.reset();
+        driver.reset();
+        resetAll();
+        std::filesystem::remove_all(app.path() / "gui_mobile");
+    }
+}
+
 // A later step of a three-step comic: the earlier steps at once, the new one fading in, each in the
 // slot of its place in the comic; the layer takes touches only once the fade has ended.
 TEST_F(ComicsSlidesTest, ALaterStepShowsTheEarlierOnesAtOnceAndFadesInTheNewOne) {
