@@ -7,6 +7,7 @@
 #include "UI/panels/RightSideFriendPanel.h"
 #include "UI/panels/SideFriendsPanel.h"
 #include "UI/window/LevelInfoWindow.h"
+#include "net/CommandRecorder.h"
 #include "netuser/Friend.h"
 #include "platform/display/Image.h"
 #include "platform/text/TextField.h"
@@ -190,6 +191,32 @@ TEST_F(SideFriendsPanelTest, RowsByScoreAndACoinRequestThroughTheNetworkAndTheSe
     driver->stepFrames(5);
     EXPECT_FALSE(Requests::getMyRequestToUser(Requests::TYPE_COIN, "f2").is_null())
         << "the network did send it";
+}
+
+// The server refusing "gifts/send" does not take back what the network carried: the coin is on
+// record and the button stays off, as in the other gift windows.
+TEST_F(SideFriendsPanelTest, ACoinTheServerRefusedIsStillOnRecord) {
+    ASSERT_NO_FATAL_FAILURE(toLobby(960, 640));
+    signIn();
+    LevelInfoWindow* card = openCard();
+    ASSERT_TRUE(card && card->friendsPanel());
+    driver->stepFrames(80);
+    const auto client = ServerCommands::current();
+    auto server = CommandRecorder::install();
+    SideFriendRenderer* f1 = rowOf(*card->friendsPanel(), "f1");
+    ASSERT_TRUE(f1);
+    driver->tap(f1->coinButton());
+    ASSERT_EQ(keeper->sent.size(), 1u);
+    keeper->sent[0].onOk({{"to", {"f1", "stranger"}}});
+    ASSERT_EQ(server->calls.size(), 1u);
+    EXPECT_EQ(server->calls[0].cmd, "gifts/send");
+    EXPECT_EQ(server->calls[0].params, (json{{"to", {"11"}}, {"type", "coin"}}));
+    EXPECT_FALSE(server->calls[0].blockScreen);
+    EXPECT_TRUE(Requests::getMyRequestToUser(Requests::TYPE_COIN, "f1").is_null()) << "not before the answer";
+    server->fail(0);
+    ServerCommands::install(client);
+    EXPECT_FALSE(Requests::getMyRequestToUser(Requests::TYPE_COIN, "f1").is_null());
+    EXPECT_FALSE(f1->coinButton()->touchable());
 }
 
 TEST_F(SideFriendsPanelTest, ANetworkWithoutAConnectorSendsNothing) {

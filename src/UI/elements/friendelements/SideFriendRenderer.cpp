@@ -10,28 +10,12 @@
 #include "UI/elements/UserPhoto.h"
 #include "UI/elements/UserViewWithBoldFrame.h"
 #include "managers/Fonts.h"
-#include "managers/Friends.h"
 #include "managers/Language.h"
 #include "managers/Requests.h"
-#include "net/ServerCommands.h"
+#include "net/GiftCommands.h"
 #include "net/social/SNConnection.h"
 #include "netuser/Friend.h"
 #include "utils/ConvertHelper.h"
-
-namespace {
-// The request went out to these network ids: the server is told, and they are recorded as having a
-// coin request from the player. Neither needs the row that asked, so neither waits for it.
-void recordCoinRequest(const std::vector<std::string>& to, std::function<void()> then) {
-    ServerCommands::call(
-        SideFriendRenderer::CMD_GIFTS_SEND,
-        {{"to", Friends::getInternalIds(to)}, {"type", Requests::TYPE_COIN}},
-        [to, then](const nlohmann::json&) {
-            Requests::addRequests(Requests::TYPE_COIN, to);
-            if (then) then();
-        },
-        [] { AppLog::tr("[SideFriendRenderer] gifts/send :: failed"); }, false);
-}
-}  // namespace
 
 SideFriendRenderer::SideFriendRenderer(Ranking ranking, Sizes sizes)
     : _ranking(std::move(ranking)), _sizes(sizes) {
@@ -129,8 +113,9 @@ void SideFriendRenderer::onCoinClick() {
     const std::function<void()> refresh = guard([this] { refreshCoinButton(); });
     network->sendRequest(
         Language::getString("text_request_send"), _requestIds, Requests::TYPE_COIN,
+        // The request did go out: the server is told and it is on record, whatever the server says.
         [refresh](const nlohmann::json& answer) {
-            recordCoinRequest(SNConnection::receivers(answer), refresh);
+            GiftCommands::send(Requests::TYPE_COIN, SNConnection::receivers(answer), false, refresh);
         },
         [refresh](const nlohmann::json&) { refresh(); }, refresh);
 }

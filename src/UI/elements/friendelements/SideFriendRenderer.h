@@ -35,7 +35,6 @@ class SideFriendRenderer : public platform::ItemRenderer {
     static constexpr int PLACE_GAP = 3;
     static constexpr uint32_t OWN_COLOR = 0xFF9A1A;
     static constexpr uint32_t OTHER_COLOR = 0xFFF1A8;
-    static constexpr const char* CMD_GIFTS_SEND = "gifts/send";
 
     explicit SideFriendRenderer(Ranking ranking, Sizes sizes = WIDE);
 
