@@ -260,6 +260,12 @@ void GameData::remix() {
             const CellData& cell = _fieldOfCells[cellIndex(i, j)];
             if (!realCode(code) || SpeckCodes::kind(code) != StaticData::SPEAK_KIND_NORMAL) continue;
             if (cell.isStopper() && !cell.isStaples()) continue;
+            // The generator fills only the cells it counts as live; a piece on any other would be
+            // left with no code while its record still points at the cell. It keeps its colour.
+            if (!generateLevel->isLiveCell(i, j)) {
+                AppLog::tr("[GameData] remix :: the piece at", i, j, "stands on a cell taken for dead; kept");
+                continue;
+            }
             collected.indexOf[cellIndex(i, j)] = static_cast<int>(collected.cells.size());
             collected.cells.push_back({i, j});
             // The piece stays on its cell; only its colour is chosen anew.

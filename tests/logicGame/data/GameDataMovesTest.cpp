@@ -258,6 +258,22 @@ INSTANTIATE_TEST_SUITE_P(GameDataRemix, RemixPatternTest,
                              RemixCase{"NoRoomForAPattern", "1 2", "[]"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A piece the generator has no colour for, on a cell it takes for dead, is not emptied by the
+// reshuffle: it keeps its code and its record, and the other pieces are recoloured around it.
+TEST(GameDataRemix, APieceOnACellTakenForDeadKeepsItsCode) {
+    TestBoard board("1 2 3 4\n5 6 1 2\n3 4 5 6");
+    GameData& g = board.game();
+    Peer::setCellStop(g, 1, 1, true);
+    const int id = g.getCell(1, 1)->speckId;
+    AppLog::clear();
+    g.remix();
+    EXPECT_EQ(g.mapCode(1, 1), 6);
+    EXPECT_EQ(g.getCell(1, 1)->speckId, id);
+    EXPECT_TRUE(boardInvariants(g)) << board.text();
+    EXPECT_EQ(logValue("[GameData] remix idxArr = ").find(R"({"i":1,"j":1})"), std::string::npos);
+    EXPECT_NE(AppLog::text().find("stands on a cell taken for dead"), std::string::npos);
+}
+
 TEST(GameDataRemix, LogsTheCollectedCells) {
     TestBoard board("1 31 2\n. 3 4/109");
     AppLog::clear();

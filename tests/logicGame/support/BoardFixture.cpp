@@ -211,6 +211,10 @@ void GameDataTestPeer::setActive(GameData& g, std::span<const int> cellNumbers) 
         if (n >= 0) g.info(n / g.cols(), n % g.cols()).active = true;
 }
 
+void GameDataTestPeer::setCellStop(GameData& g, int i, int j, bool stopped) {
+    g.generateLevel->setCellStop(i, j, stopped);
+}
+
 void GameDataTestPeer::emptyCell(GameData& g, int i, int j) {
     CellData* cell = g.getCell(i, j);
     SpeckData* s = g.speck(cell->speckId);

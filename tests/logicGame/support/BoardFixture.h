@@ -98,6 +98,8 @@ struct GameDataTestPeer {
     static void clearMapCellInfo(GameData& g) { g.clearMapCellInfo(); }
     static int nextIdCombination(GameData& g) { return g.anc.nextIdCombination(); }
     static const GenerateLevels& generator(const GameData& g) { return *g.generateLevel; }
+    // The generator takes the cell for dead (stopped) or live again.
+    static void setCellStop(GameData& g, int i, int j, bool stopped);
     // Removal, delete packs and spreading.
     static void putCommunicationBombs(GameData& g, int i, int j, int code, int colour = -1) {
         g.putCommunicationBombs(i, j, code, colour);
