@@ -1,8 +1,11 @@
 // The story comics' panels and the encyclopedia's page pictures. A panel is a framed scene of the
 // story (sky, hills, the hero and the pieces he chases), varied by its "seed"; a page shows a small
-// board with the element it explains (its "element" piece colour) lit in the middle; the book's page
+// board with the element it explains lit in the middle, drawn as the board draws it; the book's page
 // buttons are here too.
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "Art.h"
 
@@ -92,11 +95,42 @@ void comicPanel(DrawCtx& d) {
     cairo_stroke(cr);
 }
 
-// An encyclopedia picture: a 3 x 3 board with the element explained lit in the middle.
+// One layer of a board cell, drawn by the routine that draws it for the board (a piece, a layer, a
+// rail) into a cell of `cell` px whose top-left corner is (x, y). The routines draw on a 100 px
+// cell; a layer smaller than that is centred in it, as the board centres pieces.
+void cellLayer(cairo_t* cr, const nlohmann::json& layer, double x, double y, double cell) {
+    Entry e;
+    e.draw = layer.at("draw").get<std::string>();
+    e.name = "encyclopedia layer " + e.draw;
+    const auto size = layer.value("size", std::vector<int>{100, 100});
+    e.w = size.at(0);
+    e.h = size.at(1);
+    e.colour = layer.value("colour", 0);
+    e.params = layer;
+    const auto it = artRegistry().find(e.draw);
+    if (it == artRegistry().end())
+        throw std::runtime_error("no drawing routine \"" + e.draw + "\" for a page");
+    const double k = cell / 100;
+    cairo_save(cr);
+    cairo_translate(cr, x + (100 - e.w) / 2.0 * k, y + (100 - e.h) / 2.0 * k);
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, layer.value("dx", 0.0), layer.value("dy", 0.0));
+    DrawCtx d{cr, e, e.w, e.h};
+    it->second(d);
+    cairo_restore(cr);
+}
+
+// An encyclopedia picture: a 3 x 3 board lit in the middle, showing the element its page explains.
+// "cells" names what stands on the cells that show it ("<row> <column>": layers from the bottom up);
+// the other cells hold faded plain pieces.
 void encyclopediaPage(DrawCtx& d) {
     cairo_t* cr = d.cr;
     const double w = d.w, h = d.h;
-    const int element = static_cast<int>(d.param("element", 1));
+    const nlohmann::json cells = d.e.params.is_object() ? d.e.params.value("cells", nlohmann::json::object())
+                                                        : nlohmann::json::object();
+    // The faded pieces differ from page to page.
+    int seed = 0;
+    for (const char ch : d.e.name) seed += static_cast<unsigned char>(ch);
     const double cell = std::min(w * 0.8 / 3, h * 0.9 / 3);
     const double left = (w - 3 * cell) / 2, top = (h - 3 * cell) / 2;
     roundRect(cr, left - 8, top - 8, 3 * cell + 16, 3 * cell + 16, 14);
@@ -108,19 +142,19 @@ void encyclopediaPage(DrawCtx& d) {
             roundRect(cr, x + 3, y + 3, cell - 6, cell - 6, 8);
             setRgb(cr, (r + c) % 2 == 0 ? hex(0x6A5A9A) : hex(0x5A4A8A));
             cairo_fill(cr);
-            const bool centre = r == 1 && c == 1;
-            const int colour = centre ? 1 + (element - 1) % 6 : 1 + (element + r * 3 + c) % 6;
-            cairo_save(cr);
-            if (!centre) cairo_push_group(cr);
+            const std::string key = std::to_string(r) + " " + std::to_string(c);
+            if (cells.contains(key)) {
+                for (const nlohmann::json& layer : cells[key]) cellLayer(cr, layer, x, y, cell);
+                continue;
+            }
+            const int colour = 1 + (seed + r * 3 + c) % 6;
+            cairo_push_group(cr);
             shapePath(cr, pieceShape(colour), x + cell / 2, y + cell / 2, cell * 0.36);
             glossyFill(cr, pieceColour(colour), x + cell / 2, y + cell / 2, cell * 0.36, cell * 0.04);
-            if (!centre) {
-                cairo_pop_group_to_source(cr);
-                cairo_paint_with_alpha(cr, 0.45);
-            }
-            cairo_restore(cr);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, 0.45);
         }
-    // The lit element: a ring of light and a star on it.
+    // The lit cell: a ring of light and a star on it.
     const double cx = left + 1.5 * cell, cy = top + 1.5 * cell;
     cairo_arc(cr, cx, cy, cell * 0.5, 0, 2 * M_PI);
     setRgb(cr, hex(0xFFF2A0));
