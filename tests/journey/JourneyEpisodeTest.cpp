@@ -62,6 +62,7 @@ class EpisodeJourneyTest : public JourneyFixture {
             }
             ASSERT_TRUE(player.move()) << "no move on level " << level << "\n" << state();
             ASSERT_LT(++moves, 200) << "level " << level << " never ends";
+            if (moves == 4) shot("level_" + std::to_string(level) + "_play");
         }
         ASSERT_TRUE(MainGame::instance() && MainGame::instance()->isMainComplete())
             << "level " << level << " lost after " << moves << " moves, score "
