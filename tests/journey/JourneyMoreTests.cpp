@@ -84,12 +84,13 @@ TEST_P(LosingJourneyTest, LevelsLostCostALifeEachUntilNoneIsLeftAndARefillIsBoug
     ASSERT_TRUE(out->buyButton() && out->product());
     const int coins = Match3::user().coins();
     const int price = out->buyButton()->price();
+    const int bought = out->product()->quantity;  // read now: buying closes and frees the window
     press(out->buyButton());
     ASSERT_TRUE(
         stepUntil([] { return WindowHelper::countShownWindows() == 0 && LevelPlayer::waiting(); }, 600))
         << state();
     EXPECT_EQ(Match3::user().coins(), coins - price);
-    EXPECT_EQ(GameMovesPanel::instance()->moves(), out->product()->quantity);
+    EXPECT_EQ(GameMovesPanel::instance()->moves(), bought);
     shot("level_2_moves_bought");
 
     // Out again: lost this time, and the lose window over the lobby.
