@@ -26,6 +26,14 @@ TEST(DataFolderGuard, TheRunsDataFolderIsATemporaryOne) {
         << platform::Folders::data();
 }
 
+// Temporary files of fixed names are this process's own, not those of another test run beside it.
+TEST(DataFolderGuard, TheTemporaryFolderIsTheRunsOwn) {
+    const std::filesystem::path run = std::filesystem::path(std::getenv("HOME")).parent_path();
+    const std::string tmp = ::testing::TempDir();
+    EXPECT_TRUE(tmp.starts_with(run.string())) << tmp << " outside " << run;
+    EXPECT_TRUE(std::filesystem::is_directory(tmp)) << tmp;
+}
+
 TEST(DataFolderGuard, SeesAFileHeldOpenAndTheDataFolderInsideAFolder) {
     TempDir player;
     EXPECT_TRUE(DataFolderGuard::intrusionsInto(player.path()).empty());

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-// Keeps a test run away from the player's own data. The test binaries' main points HOME and
-// XDG_DATA_HOME at a fresh folder of the run before any test starts, so every store, log and document
-// a test makes without a folder of its own lands there; after every test the guard looks for what
+// Keeps a test run away from the player's own data. The test binaries' main points HOME,
+// XDG_DATA_HOME and GoogleTest's TEST_TMPDIR at a fresh folder of the run before any test starts, so
+// every store, log, document and temporary file a test makes without a folder of its own lands there,
+// apart from other test processes; after every test the guard looks for what
 // would still reach the player's folder: the game's data folder resolving into it, or a file of it
 // held open by this process.
 class DataFolderGuard {

@@ -37,6 +37,11 @@ DataFolderGuard::DataFolderGuard() {
     }
     setenv("HOME", (_run / "home").c_str(), 1);
     setenv("XDG_DATA_HOME", (_run / "data").c_str(), 1);
+    // GoogleTest's temporary folder is the machine's /tmp, shared by every test process of every
+    // checkout: files that tests write there under fixed names would be overwritten by each other.
+    std::error_code ec;
+    fs::create_directories(_run / "tmp", ec);
+    setenv("TEST_TMPDIR", (_run / "tmp").c_str(), 1);
     platform::Folders::reset();
 }
 
