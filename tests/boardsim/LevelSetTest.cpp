@@ -13,6 +13,7 @@
 #include "boardsim/LevelSet.h"
 #include "logicGame/StaticData.h"
 #include "logicGame/data/GameData.h"
+#include "logicGame/data/businessLogic/TaskRules.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "logicGame/headless/HeadlessBoardView.h"
 #include "logicGame/headless/HeadlessPlay.h"
@@ -269,31 +270,72 @@ TEST(LevelSet, FallsPastOilOverLockingLayersLeaveNothingThatWouldStillFall) {
 
 }  // namespace
 
-// A tutorial step that shows a move accepts no other swap: on the board the level starts with, the
-// move its first step shows must be one the board takes, or the player could never go on.
-TEST(LevelSet, TheMoveATutorialShowsFirstIsOneTheBoardTakes) {
+// A tutorial step that shows a move accepts no other swap: each move a tutorial shows, on the board
+// the level starts with and after the moves its earlier steps showed, must be one the board takes,
+// or the player could never go on. The steps' scripted refills make the later boards the same on
+// every device; a step that shows no move ends the chain, since the player's move then is free.
+TEST(LevelSet, EveryMoveATutorialShowsIsOneTheBoardTakes) {
     const json levels = levelSet();
     ASSERT_TRUE(levels.is_array());
     int shown = 0;
     for (const json& level : levels) {
-        if (!level.contains("tutor_steps") || !level["tutor_steps"].is_array() ||
-            level["tutor_steps"].empty())
-            continue;
-        const json& step = level["tutor_steps"][0];
-        if (!step.is_object() || !step.contains("matched_cells") || step["matched_cells"].size() != 2)
-            continue;
+        if (!level.contains("tutor_steps") || !level["tutor_steps"].is_array()) continue;
         const int id = level["id"].get<int>();
         const int cols = int(level["tile_map"][0].size());
         const auto cellOf = [&](const json& ij) { return ij[0].get<int>() * cols + ij[1].get<int>(); };
-        const std::pair swap{cellOf(step["matched_cells"][0]), cellOf(step["matched_cells"][1])};
-        ++shown;
+        std::vector<std::pair<int, int>> swaps;
+        for (const json& step : level["tutor_steps"]) {
+            if (!step.is_object() || !step.contains("matched_cells") || step["matched_cells"].size() != 2)
+                break;
+            swaps.emplace_back(cellOf(step["matched_cells"][0]), cellOf(step["matched_cells"][1]));
+        }
+        if (swaps.empty()) continue;
+        shown += int(swaps.size());
         for (const uint64_t seed : {1u, 7u, 42u}) {
-            HeadlessPlay play(std::make_shared<json>(level), seed, {.turns = 1, .swaps = {swap}});
+            HeadlessPlay play(std::make_shared<json>(level), seed,
+                              {.turns = int(swaps.size()), .swaps = swaps});
             ASSERT_TRUE(play.ok()) << "level " << id << ": " << play.error();
             play.run();
-            ASSERT_FALSE(play.turns().empty()) << "level " << id;
-            EXPECT_TRUE(play.turns().front().accepted) << "level " << id << " seed " << seed;
+            ASSERT_EQ(play.turns().size(), swaps.size()) << "level " << id << " seed " << seed;
+            for (size_t k = 0; k < swaps.size(); ++k)
+                EXPECT_TRUE(play.turns()[k].accepted)
+                    << "level " << id << " seed " << seed << ", step " << k + 1;
         }
     }
     EXPECT_GT(shown, 0) << "no tutorial shows a move";
+}
+
+// What a tutorial step points at is on its level's screen: a task item of one of its targets, the
+// secondary task's item on a level that has one, a booster's button, the booster bar's tick once a
+// step before led to a button. A key nothing carries leaves the player before a dark screen with
+// nothing lit to tap.
+TEST(LevelSet, TheThingsATutorialPointsAtAreOnItsLevelsScreen) {
+    for (const json& level : levelSet()) {
+        if (!level.contains("tutor_steps") || !level["tutor_steps"].is_array()) continue;
+        const int id = level["id"].get<int>();
+        const LevelInfoData::Loaded loaded = LevelInfoData::load(std::make_shared<json>(level), 0);
+        ASSERT_TRUE(loaded) << loaded.error;
+        std::set<std::string> carried;
+        for (const TaskRules::Target& t : TaskRules::mainTargets(*loaded.level))
+            carried.insert("1_0_" + std::to_string(t.id));
+        if (TaskRules::hasSecondaryTask(*loaded.level)) {
+            carried.insert("6_1");
+            for (const json& e : *TaskRules::secondaryList(*loaded.level, true))
+                carried.insert("1_0_" + std::to_string(e.value("id", 0)));
+        }
+        for (const int booster :
+             {StaticData::BOOSTER_ID_HAMSTER, StaticData::BOOSTER_ID_OLDMAN, StaticData::BOOSTER_ID_CAT})
+            carried.insert("31_0_" + std::to_string(booster));
+        bool buttonShown = false;
+        for (const json& step : level["tutor_steps"]) {
+            if (!step.is_object()) continue;
+            for (const json& key : step.value("focused_objects", json::array())) {
+                const std::string k = key.get<std::string>();
+                EXPECT_TRUE(carried.count(k) || (k == "31_1" && buttonShown))
+                    << "level " << id << ": nothing carries " << k;
+                buttonShown = buttonShown || k.rfind("31_0_", 0) == 0;
+            }
+        }
+    }
+    LevelInfoData::resetInstance();
 }

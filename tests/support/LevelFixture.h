@@ -17,16 +17,16 @@
 #include "netuser/User.h"
 #include "support/GameFixture.h"
 
-// The whole game on the data pack, brought to the lobby in English, with levels started from there:
-// the ground of the level screen's tests.
+// The whole game on the data pack, brought to the lobby in English (or the language asked for), with
+// levels started from there: the ground of the level screen's tests.
 class LevelFixture : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
         if (!packBuilt()) GTEST_SKIP() << "no data pack built at " << pack();
     }
-    void boot(int width = 640, int height = 960) {
-        LocalConnection::saveData(LocalConnection::LOCAL_LANGUAGE, "en");
+    void boot(int width = 640, int height = 960, const char* language = "en") {
+        LocalConnection::saveData(LocalConnection::LOCAL_LANGUAGE, language);
         start(pack(), width, height);
         ASSERT_TRUE(reachMenu()) << AppLog::text();
         driver->tap(Menu::instance()->playButton());

@@ -40,9 +40,14 @@ class LevelPlayer {
         if (Tutorial* t = Tutorial::instance(); t && t->isOnScreen()) {
             if (t->matchedCount() == 2)
                 if (const auto pair = tutorialPair()) return drag(*pair);
+            // What such a step asks for is a tap on the thing it points at; the cells it lights
+            // beside it (the bombs a booster sets off) are there to be seen.
             const auto focused = t->focusedObjects();
+            const auto control = std::find_if(focused.begin(), focused.end(), [](platform::DisplayObject* o) {
+                return !dynamic_cast<VCellFirstLayer*>(o);
+            });
             if (!focused.empty()) {
-                _driver.tap(focused.front());
+                _driver.tap(control != focused.end() ? *control : focused.front());
                 _driver.stepFrames(2);
                 return true;
             }

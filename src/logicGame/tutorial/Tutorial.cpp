@@ -12,6 +12,7 @@
 #include "Root.h"
 #include "UI/MainView.h"
 #include "UI/elements/TutorKeys.h"
+#include "UI/window/BaseWindow.h"
 #include "logicGame/MainGame.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "logicGame/tutorial/PersAvatar.h"
@@ -120,6 +121,14 @@ void Tutorial::nextStep() {
 
 void Tutorial::clear() {
     if (Tutorial* t = instance()) t->clearStep();
+}
+
+void Tutorial::returnToStep(int index) {
+    Tutorial* t = instance();
+    if (!t || index < 0 || index >= t->_index) return;
+    initTutorObjects();
+    t->_index = index - 1;
+    t->startStep();
 }
 
 void Tutorial::finishLevelTutorial() {
@@ -393,6 +402,10 @@ void Tutorial::onStageTouch(const platform::Event& e) {
     // focus, its release would shut the very thing the step points at.
     if (touch.phase == platform::TouchPhase::Began) _pressBeforeStep = false;
     if (_pressBeforeStep && touch.phase != platform::TouchPhase::Hover) return;
+    // A touch on a window over the level (the pre-start window above all) is the window's: it must
+    // neither close a step the player has not yet seen nor shut the focus of the one shown.
+    for (const platform::DisplayObject* o = touch.target; o; o = o->parent())
+        if (dynamic_cast<const BaseWindow*>(o)) return;
     if (stepHas("close_on_touch")) {
         setTouchable(false);
         if (touch.phase != platform::TouchPhase::Ended) return;

@@ -49,6 +49,10 @@ class Tutorial : public platform::DisplayObjectContainer {
     static void nextStep();
     // Removes the shown step's overlay; the step stays current.
     static void clear();
+    // Shows an earlier step again (never a later one): a booster's bar that a step led into was
+    // closed without the booster, and the step that pointed at the booster must come back, or the
+    // next step would point at a bar that is gone.
+    static void returnToStep(int index);
     static void finishLevelTutorial();
     // Whether the board may swap these two cells.
     static bool isObjectsReady(const VCellFirstLayer& a, const VCellFirstLayer& b);

@@ -121,13 +121,13 @@ void TutorialTest::walkFirstLevel(int w, int h, const std::string& shape) {
     ASSERT_TRUE(stepUntil(
         [] { return tutorial() && tutorial()->stepIndex() == 1 && tutorial()->isOnScreen(); }, 1500));
     EXPECT_FALSE(tutorial()->cursor()) << "no move to show";
-    expectCharacterPlaced("tutor_1_2");
+    expectCharacterPlaced("tutor_1_3");
     EXPECT_TRUE(driver->snapshot((shots() / ("tutorial_step2_" + shape + ".png")).string()));
 
     // Turned, the step keeps its guide on the screen.
     driver->rotate();
     driver->stepFrames(5);
-    expectCharacterPlaced("tutor_1_2");
+    expectCharacterPlaced("tutor_1_3");
 }
 
 TEST_F(TutorialTest, TheCharacterStandsBesideAFocusedThingClearOfTheOthersOrWhereItHarmsLeast) {

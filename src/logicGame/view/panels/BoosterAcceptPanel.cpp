@@ -60,6 +60,7 @@ BoosterAcceptPanel* BoosterAcceptPanel::show(int boosterId) {
     }
     BoosterAcceptPanel* bar = level->addChild(std::make_unique<BoosterAcceptPanel>(boosterId));
     _instance = bar;
+    if (const Tutorial* t = Tutorial::instance()) bar->_tutorialStep = t->stepIndex();
     board->setCurrentBooster(boosterId);
     bar->_selectCell = board->usersEvents().add(
         UsersEvent::SELECT_CELL, bar->guard([bar](const UsersEvent&) { bar->onSelectCell(); }));
@@ -234,7 +235,10 @@ void BoosterAcceptPanel::onNo() {
     if (_paying) return;
     BoosterCursor::hide();
     if (FieldPanel* board = FieldPanel::instance()) board->setCurrentBooster(-1);
+    const int tutorialStep = _tutorialStep;
     close();
+    // The step that led here pointed at the booster; the one after it points at this bar's tick.
+    Tutorial::returnToStep(tutorialStep);
 }
 
 void BoosterAcceptPanel::close() {

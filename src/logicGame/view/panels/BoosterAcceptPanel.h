@@ -62,6 +62,8 @@ class BoosterAcceptPanel : public platform::DisplayObjectContainer {
     void close();
 
     int _boosterId;
+    // The tutorial's step when the bar opened, shown again when the bar closes without the booster.
+    int _tutorialStep = -1;
     bool _okEnabled = false;
     bool _paying = false;
     platform::DisplayObjectContainer* _bg = nullptr;
