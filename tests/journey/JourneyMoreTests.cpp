@@ -276,6 +276,7 @@ TEST_P(LanguageJourneyTest, TheLanguageChosenMidwayIsWhatEveryScreenAfterItReads
     ASSERT_EQ(Language::lang(), "en");
     ASSERT_NO_FATAL_FAILURE(switchTo("ru"));
     EXPECT_EQ(LocalConnection::loadData(LocalConnection::LOCAL_LANGUAGE), "ru");
+    EXPECT_TRUE(logHas("sounds/sounds_ru.bank")) << "the spoken sounds follow the texts";
     shot("lobby_ru");
     EXPECT_THAT(staleTexts("en"), ::testing::IsEmpty());
 
