@@ -21,6 +21,7 @@
 #include "logicGame/headless/HeadlessBoardView.h"
 #include "logicGame/headless/HeadlessLevelScreen.h"
 #include "logicGame/headless/HeadlessPlay.h"
+#include "logicGame/support/BoardFixture.h"
 #include "support/FixtureLevels.h"
 
 using nlohmann::json;
@@ -145,11 +146,29 @@ void quota(const GameData& g, const char* name, int kind, std::vector<std::strin
                       std::to_string(standing));
 }
 
+std::string movesText(const GameData::PossibleCombinations& all) {
+    std::string out;
+    for (const auto* lists : {&all.runMoves, &all.bombPairs, &all.prismMoves}) {
+        for (const GameData::CellList& m : *lists) {
+            for (const CellData* c : m) out += std::to_string(c->id()) + " ";
+            out += "| ";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
 // Every possible move the board offers is a swap the swap test accepts: a pair as it stands, a run
-// move (two partners and the mover) by the mover's step next to them.
+// move (two partners and the mover) by the mover's step next to them. The scan keeps the runs of
+// cells whose surroundings the turn left alone; it finds what a scan of every cell finds, in the
+// same order.
 void possibleMoves(HeadlessPlay& play, std::vector<std::string>& out) {
     GameData& g = play.model();
     const GameData::PossibleCombinations all = g.getPossibleCombinations();
+    if (const std::string fresh = movesText(GameDataTestPeer::freshPossibleCombinations(g));
+        movesText(all) != fresh)
+        out.push_back("the moves kept from the last scan differ from a fresh scan's:\n" + movesText(all) +
+                      "fresh:\n" + fresh);
     auto neighbours = [](const CellData& a, const CellData& b) {
         return std::abs(a.coordI() - b.coordI()) + std::abs(a.coordJ() - b.coordJ()) == 1;
     };

@@ -15,6 +15,8 @@
 #include "logicGame/data/storedData/LevelInfoData.h"
 #include "logicGame/manager/GameControllerMath3.h"
 
+static_assert(GameData::MAX_SIDE == LevelInfoData::MAX_BOARD_SIDE);
+
 namespace {
 
 std::string cellText(int i, int j) {
@@ -282,25 +284,15 @@ bool GameData::isCanGroup(const SwapWindow& copy, int i, int j) const {
     const CellData* centre = getCell(i, j);
     if (!centre || !centre->used()) return false;  // no position of the window can count then
     const int c = copy.at(i, j);
-    auto counts = [&](int r, int k) {
-        const CellData* cell = getCell(r, k);
-        return cell && cell->used() && sameColor(copy.at(r, k), c);
-    };
-    for (int r = i - 2; r <= i + 2; ++r) {
-        int run = 0;
-        for (int k = j - 2; k <= j + 2; ++k) {
-            run = counts(r, k) ? run + 1 : 0;
-            if (run == 3) return true;
+    // The 5 x 5 square around the cell as bits, read whole: a line is found wherever it lies.
+    RunWindow window = 0;
+    for (int r = 0; r < 5; ++r)
+        for (int k = 0; k < 5; ++k) {
+            const CellData* cell = getCell(i - 2 + r, j - 2 + k);
+            const bool counts = cell && cell->used() && sameColor(copy.at(i - 2 + r, j - 2 + k), c);
+            window |= static_cast<RunWindow>(counts) << (r * 5 + k);
         }
-    }
-    for (int k = j - 2; k <= j + 2; ++k) {
-        int run = 0;
-        for (int r = i - 2; r <= i + 2; ++r) {
-            run = counts(r, k) ? run + 1 : 0;
-            if (run == 3) return true;
-        }
-    }
-    return false;
+    return holdsLine(window);
 }
 
 bool GameData::changePlace(int cellNumber1, int cellNumber2) {

@@ -51,6 +51,9 @@ class GameData {
     // Width of the border of -2 before the board; the border after it is twice as wide, so every
     // scan that reads up to three positions beyond an edge stays inside the stored map.
     static constexpr int FENCE = 3;
+    // The most rows or columns of a board (a level with more is refused on loading): the scans keep
+    // a row's cells as bits of one word.
+    static constexpr int MAX_SIDE = 9;
 
     // Blast patterns.
     static constexpr int RULE_NEAR = 0;
@@ -397,6 +400,16 @@ class GameData {
         return static_cast<size_t>((i + MOVE_BORDER) * moveStride() + (j + MOVE_BORDER));
     }
     void fillMoveKeys();
+    // The part of a move key that the piece code alone decides: its colour bits, and the other bits
+    // the piece has while no layer holds it. Looked up for the codes below the table's size (every
+    // piece code is).
+    struct CodeMoveKey {
+        uint8_t colour = 0;
+        uint8_t free = 0;
+    };
+    static CodeMoveKey codeMoveKey(int code);
+    static constexpr int CODE_MOVE_KEYS_SIZE = 256;
+    static const std::array<CodeMoveKey, CODE_MOVE_KEYS_SIZE> CODE_MOVE_KEYS;
     // A possible move of two or three cells.
     struct FoundMove {
         std::array<CellData*, 3> cells{};
@@ -404,14 +417,25 @@ class GameData {
     };
     // Every possible move into the lists below, in the order getPossibleCombinations gives them.
     void findPossibleMoves();
-    // Whether the swap of (i, j) with its neighbour in listSmallIndex[direction] may complete a line;
-    // false only when the window search would find none.
-    bool mayLineUp(int i, int j, size_t direction, uint8_t key, uint8_t other) const;
+    // Per board row, a bit per column: the cells whose run moves must be searched again, because a
+    // key in the 5 x 5 square around them differs from the last scan's (every cell when there is
+    // nothing to compare with).
+    using RowBits = std::array<uint32_t, MAX_SIDE>;
+    RowBits staleCells() const;
+    // Per partner direction (in the order of listSmallIndex), the colours that would complete a
+    // line through (i, j) without the partner's place: the pairs of like neighbours on its row and
+    // column, a bit per colour.
+    std::array<uint16_t, 4> lineColours(int i, int j) const;
+    // A bit per direction of listSmallIndex: whether the swap of (i, j) with its neighbour there
+    // may complete a line; clear only when the window search would find none.
+    uint32_t lineUpDirections(int i, int j) const;
     // The run search reads the keys of the scan that calls it.
     FoundMove getCombination(int i1, int j1, int i2, int j2);
     // The 5 x 5 window around (i, j) after the swap: bit r * 5 + c is set when the position
     // (i - 2 + r, j - 2 + c) counts for the run.
     using RunWindow = uint32_t;
+    // Three set bits in a row or a column of the window.
+    static bool holdsLine(RunWindow window);
     FoundMove findCombinationFrom(RunWindow window, int i, int j, int i2, int j2);
     // The reshuffle's collected cells, with the index of each by cell number (-1 for none).
     struct RemixCells {
@@ -498,8 +522,16 @@ class GameData {
     // of a colour already stand in a line by those keys; the moves found, kept between scans.
     std::vector<uint8_t> _moveKeys;
     bool _lineStanding = false;
-    std::vector<std::array<uint16_t, 4>> _lineColours;  // by cell, read by mayLineUp
     std::vector<FoundMove> _runMoves, _bombPairs, _prismMoves;
+    // The keys of the scan before, for staleCells; empty before the first scan.
+    std::vector<uint8_t> _lastMoveKeys;
+    // Per cell, the run moves from it in the order of listSmallIndex, as the last scan that
+    // searched the cell found them.
+    struct CellRuns {
+        std::array<FoundMove, 4> moves{};
+        uint8_t count = 0;
+    };
+    std::vector<CellRuns> _cellRuns;
 
     LogicDispatcher _logicEvents;
     FieldDispatcher _fieldEvents;

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "logicGame/data/GameData.h"
 #include "platform/core/Random.h"
 
@@ -11,11 +13,35 @@ bool GameData::speckNotInvolved(int i, int j) const {
     return cellInfo(i, j).prismMarked;
 }
 
+namespace {
+
+// The run key's part that the code alone decides, for the codes of the SpeckCodes table (every
+// piece code is): its colour + 1 for a piece that takes part in runs, else 0.
+constexpr int RUN_CODES = 256;
+constexpr uint8_t runKeyOfCode(int code) {
+    return GameData::sameColor(code, code) && !GameData::isPrism(code)
+               ? static_cast<uint8_t>(SpeckCodes::color(code) + 1)
+               : uint8_t{0};
+}
+constexpr std::array<uint8_t, RUN_CODES> RUN_KEYS = [] {
+    std::array<uint8_t, RUN_CODES> table{};
+    for (int code = 0; code < RUN_CODES; ++code) table[static_cast<size_t>(code)] = runKeyOfCode(code);
+    return table;
+}();
+
+}  // namespace
+
 bool GameData::findGroupCollection() {
     // The scans compare each position many times, so each position's run key is read once: its
     // colour + 1 when it can take part in a run (speckNotInvolved, read row by row), else 0. Two
     // positions then match and both take part exactly when their keys are equal and not 0.
+    //
+    // Most lines hold no run, and a settled board none at all, so the fill also notes the rows and
+    // columns where three equal keys stand in a row: only those are scanned for their runs.
+    static_assert(MAX_SIDE <= 32, "a line per bit of the masks below");
     _runKeys.resize(static_cast<size_t>(_rows * _cols));
+    uint32_t rowsWithRun = 0;
+    uint32_t columnsWithRun = 0;
     for (int i = 0; i < _rows; ++i) {
         const int* codes = &_map[mapIndex(i, 0)];
         const CellInfo* infos = &_mapCellInfo[mapIndex(i, 0)];
@@ -23,15 +49,24 @@ bool GameData::findGroupCollection() {
         uint8_t* keys = &_runKeys[cellIndex(i, 0)];
         for (int j = 0; j < _cols; ++j) {
             const int code = codes[j];
-            const bool takesPart =
-                sameColor(code, code) && !isPrism(code) && cells[j].used() && !infos[j].prismMarked;
-            keys[j] = takesPart ? static_cast<uint8_t>(SpeckCodes::color(code) + 1) : uint8_t{0};
+            const uint8_t byCode =
+                code >= 0 && code < RUN_CODES ? RUN_KEYS[static_cast<size_t>(code)] : runKeyOfCode(code);
+            keys[j] = cells[j].used() && !infos[j].prismMarked ? byCode : uint8_t{0};
         }
+        for (int j = 0; j + 2 < _cols; ++j)
+            if (keys[j] && keys[j] == keys[j + 1] && keys[j] == keys[j + 2]) rowsWithRun |= 1u << i;
+        if (i < 2) continue;
+        const uint8_t* above = keys - _cols;
+        const uint8_t* twoAbove = above - _cols;
+        for (int j = 0; j < _cols; ++j)
+            if (keys[j] && keys[j] == above[j] && keys[j] == twoAbove[j]) columnsWithRun |= 1u << j;
     }
     // Columns first, so the vertical runs get the lower combination ids.
     bool found = false;
-    for (int j = _cols - 1; j >= 0; --j) found = findNearColSome(j) || found;
-    for (int i = _rows - 1; i >= 0; --i) found = findNearRowSome(i) || found;
+    for (int j = _cols - 1; j >= 0; --j)
+        if (columnsWithRun >> j & 1u) found = findNearColSome(j) || found;
+    for (int i = _rows - 1; i >= 0; --i)
+        if (rowsWithRun >> i & 1u) found = findNearRowSome(i) || found;
     return found;
 }
 
@@ -97,8 +132,9 @@ void GameData::markRun(int i, int j, int length, bool vertical) {
 void GameData::convertSpecksToBombs() {
     // A crossing lies above or left of the last cells of its runs, so it is decided first.
     for (int i = 0; i < _rows; ++i) {
+        const CellInfo* infos = &_mapCellInfo[mapIndex(i, 0)];
         for (int j = 0; j < _cols; ++j) {
-            const CellInfo& ci = info(i, j);
+            const CellInfo& ci = infos[j];
             if (ci.label == CellInfo::DEL_NO) continue;
             const int colour = SpeckCodes::color(mapCode(i, j));
             switch (ci.kindBomb()) {

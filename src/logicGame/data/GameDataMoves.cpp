@@ -58,61 +58,95 @@ nlohmann::json cellsJson(const std::vector<StaticData::CellIJ>& cells) {
 
 // ---- Possible moves -------------------------------------------------------------------------------
 
+GameData::CodeMoveKey GameData::codeMoveKey(int code) {
+    CodeMoveKey out;
+    const bool rolling = isTrolley(code) || isSand(code);
+    if (!rolling && !isDynamit(code)) out.colour = static_cast<uint8_t>(SpeckCodes::color(code) & MK_COLOUR);
+    if (!rolling) out.free |= MK_MOVER | MK_PRISM_PARTNER;
+    const int kind = SpeckCodes::kind(code);
+    if (kind == StaticData::SPEAK_KIND_BOMB || kind == StaticData::SPEAK_KIND_STRIP_H ||
+        kind == StaticData::SPEAK_KIND_STRIP_V)
+        out.free |= MK_BOMB;
+    if (isPrism(code)) out.free |= MK_PRISM;
+    return out;
+}
+
+const std::array<GameData::CodeMoveKey, GameData::CODE_MOVE_KEYS_SIZE> GameData::CODE_MOVE_KEYS = [] {
+    std::array<CodeMoveKey, CODE_MOVE_KEYS_SIZE> table{};
+    for (size_t code = 0; code < table.size(); ++code) table[code] = codeMoveKey(static_cast<int>(code));
+    return table;
+}();
+
 void GameData::fillMoveKeys() {
     // The window search reads eight keys at a time from a window's left column: the last rows read
     // up to three bytes past the border.
+    std::swap(_lastMoveKeys, _moveKeys);
     _moveKeys.assign(static_cast<size_t>(moveStride() * (_rows + 2 * MOVE_BORDER) + 8), 0);
     for (int i = 0; i < _rows; ++i) {
+        const int* codes = &_map[mapIndex(i, 0)];
+        const CellData* cells = &_fieldOfCells[cellIndex(i, 0)];
+        uint8_t* keys = &_moveKeys[moveIndex(i, 0)];
         for (int j = 0; j < _cols; ++j) {
-            const int code = mapCode(i, j);
+            const int code = codes[j];
             if (!realCode(code)) continue;
-            const CellData& cell = _fieldOfCells[cellIndex(i, j)];
+            const CellData& cell = cells[j];
+            const CodeMoveKey byCode =
+                code < CODE_MOVE_KEYS_SIZE ? CODE_MOVE_KEYS[static_cast<size_t>(code)] : codeMoveKey(code);
             const bool stopper = cell.isStopper();
-            const bool rolling = isTrolley(code) || isSand(code);
-            uint8_t key = 0;
-            // A stapled piece stays in a run; a piece under ice does not.
-            const bool colourless = rolling || isDynamit(code);
-            if ((!stopper || cell.isStaples()) && !colourless)
-                key |= static_cast<uint8_t>(SpeckCodes::color(code) & MK_COLOUR);
-            if (!rolling && canCellMove(i, j)) key |= MK_MOVER;
-            if (!stopper) {
-                const int kind = SpeckCodes::kind(code);
-                if (kind == StaticData::SPEAK_KIND_BOMB || kind == StaticData::SPEAK_KIND_STRIP_H ||
-                    kind == StaticData::SPEAK_KIND_STRIP_V)
-                    key |= MK_BOMB;
-                if (isPrism(code)) key |= MK_PRISM;
-                if (!rolling) key |= MK_PRISM_PARTNER;
-            }
-            _moveKeys[moveIndex(i, j)] = key;
+            // A stapled piece stays in a run; a piece under ice does not. A piece held by a layer
+            // neither moves nor goes off, nor does the piece of a cell that has lost its record
+            // (canCellMove).
+            uint8_t key = !stopper || cell.isStaples() ? byCode.colour : 0;
+            if (!stopper) key |= cell.speckId >= 0 ? byCode.free : byCode.free & ~MK_MOVER;
+            keys[j] = key;
         }
     }
-    _lineStanding = false;
-    for (int i = 0; i < _rows && !_lineStanding; ++i)
-        for (int j = 0; j < _cols && !_lineStanding; ++j) {
-            const uint8_t c = _moveKeys[moveIndex(i, j)] & MK_COLOUR;
-            auto same = [&](int di, int dj) {
-                return (_moveKeys[moveIndex(i + di, j + dj)] & MK_COLOUR) == c;
-            };
-            _lineStanding = c && ((same(0, 1) && same(0, 2)) || (same(1, 0) && same(2, 0)));
-        }
-    if (_lineStanding) return;
-    // Per position and partner direction, the colours that would complete a line through the
-    // position without the partner's place: the pairs of like neighbours on its row and column.
-    _lineColours.resize(static_cast<size_t>(_rows * _cols));
-    for (int i = 0; i < _rows; ++i)
+    // Three of a colour in a row or a column, read as bits: the answer is seldom yes, and a branch
+    // per position would mostly be mispredicted.
+    bool standing = false;
+    const int stride = moveStride();
+    for (int i = 0; i < _rows; ++i) {
+        const uint8_t* row = &_moveKeys[moveIndex(i, 0)];
         for (int j = 0; j < _cols; ++j) {
-            auto bit = [&](int di, int dj) -> uint16_t {
-                const int c = _moveKeys[moveIndex(i + di, j + dj)] & MK_COLOUR;
-                return c ? static_cast<uint16_t>(1u << c) : uint16_t{0};
-            };
-            const uint16_t l1 = bit(0, -1), r1 = bit(0, 1), u1 = bit(-1, 0), d1 = bit(1, 0);
-            const uint16_t ll = l1 & bit(0, -2), lr = l1 & r1, rr = r1 & bit(0, 2);
-            const uint16_t uu = u1 & bit(-2, 0), ud = u1 & d1, dd = d1 & bit(2, 0);
-            // In the order of listSmallIndex: up, down, right, left.
-            _lineColours[cellIndex(i, j)] = {
-                static_cast<uint16_t>(ll | lr | rr | dd), static_cast<uint16_t>(ll | lr | rr | uu),
-                static_cast<uint16_t>(ll | uu | ud | dd), static_cast<uint16_t>(rr | uu | ud | dd)};
+            const int c = row[j] & MK_COLOUR;
+            auto same = [&](int offset) { return (row[j + offset] & MK_COLOUR) == c; };
+            standing |= (c != 0) & ((same(1) & same(2)) | (same(stride) & same(2 * stride)));
         }
+    }
+    _lineStanding = standing;
+}
+
+std::array<uint16_t, 4> GameData::lineColours(int i, int j) const {
+    auto bit = [&](int di, int dj) -> uint16_t {
+        const int c = _moveKeys[moveIndex(i + di, j + dj)] & MK_COLOUR;
+        return c ? static_cast<uint16_t>(1u << c) : uint16_t{0};
+    };
+    const uint16_t l1 = bit(0, -1), r1 = bit(0, 1), u1 = bit(-1, 0), d1 = bit(1, 0);
+    const uint16_t ll = l1 & bit(0, -2), lr = l1 & r1, rr = r1 & bit(0, 2);
+    const uint16_t uu = u1 & bit(-2, 0), ud = u1 & d1, dd = d1 & bit(2, 0);
+    // In the order of listSmallIndex: up, down, right, left.
+    return {static_cast<uint16_t>(ll | lr | rr | dd), static_cast<uint16_t>(ll | lr | rr | uu),
+            static_cast<uint16_t>(ll | uu | ud | dd), static_cast<uint16_t>(rr | uu | ud | dd)};
+}
+
+GameData::RowBits GameData::staleCells() const {
+    RowBits stale{};
+    if (_lastMoveKeys.size() != _moveKeys.size()) {
+        stale.fill((1u << _cols) - 1);
+        return stale;
+    }
+    for (int i = 0; i < _rows; ++i) {
+        const uint8_t* keys = &_moveKeys[moveIndex(i, 0)];
+        const uint8_t* last = &_lastMoveKeys[moveIndex(i, 0)];
+        uint32_t changed = 0;
+        for (int j = 0; j < _cols; ++j)
+            if (keys[j] != last[j]) changed |= 1u << j;
+        if (!changed) continue;
+        const uint32_t near = changed | changed << 1 | changed << 2 | changed >> 1 | changed >> 2;
+        for (int r = std::max(0, i - 2); r <= std::min(_rows - 1, i + 2); ++r)
+            stale[static_cast<size_t>(r)] |= near;
+    }
+    return stale;
 }
 
 void GameData::findPossibleMoves() {
@@ -121,34 +155,65 @@ void GameData::findPossibleMoves() {
     _prismMoves.clear();
     if (_rows <= 0 || _cols <= 0) return;
     fillMoveKeys();
+    // The runs from a cell follow from nothing but the keys in the 5 x 5 square around it: the
+    // window search reads no others, and lineUpDirections only spares it searches that would find
+    // nothing. A turn changes a part of the board, so a cell whose square holds the same keys as at
+    // the last scan keeps the runs that scan had, or the one before it if the square did not change
+    // then either, back to the scan that searched it. The pair and prism moves read only two keys
+    // each and are found again every time.
+    _cellRuns.resize(static_cast<size_t>(_rows * _cols));
+    const RowBits stale = staleCells();
     for (int i = 0; i < _rows; ++i) {
         for (int j = 0; j < _cols; ++j) {
             const uint8_t key = _moveKeys[moveIndex(i, j)];
-            if (!key) continue;
-            for (size_t d = 0; d < listSmallIndex.size(); ++d) {
-                const int i2 = i + listSmallIndex[d].first;
-                const int j2 = j + listSmallIndex[d].second;
-                // The keys tell at once which of the three searches can answer.
-                const uint8_t other = _moveKeys[moveIndex(i2, j2)];
-                if ((key & other & MK_MOVER) && mayLineUp(i, j, d, key, other))
-                    if (const FoundMove run = getCombination(i, j, i2, j2); run.size)
-                        _runMoves.push_back(run);
-                if (key & other & MK_BOMB) _bombPairs.push_back({{getCell(i, j), getCell(i2, j2)}, 2});
+            CellRuns& runs = _cellRuns[cellIndex(i, j)];
+            if (stale[static_cast<size_t>(i)] >> j & 1u) {
+                runs.count = 0;
+                for (uint32_t ds = lineUpDirections(i, j); ds; ds &= ds - 1) {
+                    const auto [di, dj] = listSmallIndex[static_cast<size_t>(std::countr_zero(ds))];
+                    if (const FoundMove run = getCombination(i, j, i + di, j + dj); run.size)
+                        runs.moves[runs.count++] = run;
+                }
+            }
+            _runMoves.insert(_runMoves.end(), runs.moves.begin(), runs.moves.begin() + runs.count);
+            if (!(key & (MK_BOMB | MK_PRISM))) continue;
+            for (const auto& [di, dj] : listSmallIndex) {
+                const uint8_t other = _moveKeys[moveIndex(i + di, j + dj)];
+                if (key & other & MK_BOMB)
+                    _bombPairs.push_back({{getCell(i, j), getCell(i + di, j + dj)}, 2});
                 if ((key & MK_PRISM) && (other & MK_PRISM_PARTNER))
-                    _prismMoves.push_back({{getCell(i, j), getCell(i2, j2)}, 2});
+                    _prismMoves.push_back({{getCell(i, j), getCell(i + di, j + dj)}, 2});
             }
         }
     }
 }
 
-bool GameData::mayLineUp(int i, int j, size_t direction, uint8_t key, uint8_t other) const {
-    // With a line standing the window search alone can tell.
-    if (_lineStanding) return true;
-    // Otherwise a line after the swap runs through the first cell, in the colour that arrives
-    // there; two pieces of one colour swapped change nothing.
-    const int arriving = other & MK_COLOUR;
-    if (!arriving || arriving == (key & MK_COLOUR)) return false;
-    return (_lineColours[cellIndex(i, j)][direction] >> arriving) & 1u;
+uint32_t GameData::lineUpDirections(int i, int j) const {
+    const uint8_t* at = &_moveKeys[moveIndex(i, j)];
+    const uint8_t key = *at;
+    if (!(key & MK_MOVER)) return 0;
+    const int stride = moveStride();
+    // In the order of listSmallIndex: up, down, right, left.
+    const std::array<uint8_t, 4> partners{at[-stride], at[stride], at[1], at[-1]};
+    uint32_t out = 0;
+    if (_lineStanding) {
+        // With a line standing the window search alone can tell.
+        for (size_t d = 0; d < partners.size(); ++d)
+            out |= static_cast<uint32_t>((partners[d] & MK_MOVER) != 0) << d;
+        return out;
+    }
+    // Otherwise a line after the swap runs through the cell, in the colour that arrives there; two
+    // pieces of one colour swapped change nothing. The tests are bitwise: their answers are not
+    // to be guessed, and a branch on each would mostly be mispredicted.
+    const std::array<uint16_t, 4> colours = lineColours(i, j);
+    const int own = key & MK_COLOUR;
+    for (size_t d = 0; d < partners.size(); ++d) {
+        const int arriving = partners[d] & MK_COLOUR;
+        const bool may = ((partners[d] & MK_MOVER) != 0) & (arriving != 0) & (arriving != own) &
+                         ((colours[d] >> arriving & 1u) != 0);
+        out |= static_cast<uint32_t>(may) << d;
+    }
+    return out;
 }
 
 GameData::PossibleCombinations GameData::getPossibleCombinations() {
@@ -200,6 +265,11 @@ GameData::FoundMove GameData::getCombination(int i1, int j1, int i2, int j2) {
     window &= ~(1u << bit2);
     window |= static_cast<RunWindow>((_moveKeys[p1] & MK_COLOUR) == ref) << bit2;
     return findCombinationFrom(window, i1, j1, i2, j2);
+}
+
+bool GameData::holdsLine(RunWindow window) {
+    return (window & (window >> 1) & (window >> 2) & ROW_STARTS) ||
+           (window & (window >> SIDE) & (window >> 2 * SIDE) & COLUMN_STARTS);
 }
 
 GameData::FoundMove GameData::findCombinationFrom(RunWindow window, int i, int j, int i2, int j2) {

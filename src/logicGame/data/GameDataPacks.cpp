@@ -20,15 +20,21 @@ void GameData::collectGroups(std::span<const int> cellNumbers) {
     clearMapCellInfo();
 }
 
+// The passes over every cell of a step read the scratch records a row at a time.
+
 void GameData::markSpecksToDelete() {
-    for (int i = 0; i < _rows; ++i)
+    for (int i = 0; i < _rows; ++i) {
+        const CellInfo* infos = &_mapCellInfo[mapIndex(i, 0)];
         for (int j = 0; j < _cols; ++j)
-            if (info(i, j).label != CellInfo::DEL_NO && !isDynamit(mapCode(i, j))) deleteCell(i, j);
+            if (infos[j].label != CellInfo::DEL_NO && !isDynamit(mapCode(i, j))) deleteCell(i, j);
+    }
 }
 
 void GameData::clearMapCellInfo() {
-    for (int i = 0; i < _rows; ++i)
-        for (int j = 0; j < _cols; ++j) info(i, j).clear();
+    for (int i = 0; i < _rows; ++i) {
+        CellInfo* infos = &_mapCellInfo[mapIndex(i, 0)];
+        for (int j = 0; j < _cols; ++j) infos[j].clear();
+    }
 }
 
 void GameData::finishCollectioning() {

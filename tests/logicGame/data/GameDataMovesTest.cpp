@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <iterator>
 #include <memory>
@@ -89,6 +90,50 @@ INSTANTIATE_TEST_SUITE_P(
         // A line already standing (a reshuffle may leave one) is found by every swap whose window
         // holds it in the swap's colour, even a swap of two pieces of one colour.
         MovesCase{"ALineStandingCounts", "2 2 2 5\n1 3 1 4", "1 1 2 | 0 2 2 | 0 0 2 | 0 1 1", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ChangeCase {
+    const char* name;
+    const char* grid;
+    std::vector<std::array<int, 3>> changes;  // row, column, new code
+    const char* runs;                         // after the changes; null: only as a fresh board's
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MovesAfterAChangeTest : public ::testing::TestWithParam<ChangeCase> {};
+
+// A scan after a change keeps the runs of the cells whose surroundings the change missed, and
+// finds what a board built afresh from the changed grid finds, in the same order.
+TEST_P(MovesAfterAChangeTest, FindsWhatAFreshBoardFinds) {
+    const ChangeCase& c = GetParam();
+    TestBoard board(c.grid);
+    board.game().getPossibleCombinations();
+    for (const auto& [i, j, code] : c.changes) Peer::changeMaps(board.game(), i, j, code);
+    const GameData::PossibleCombinations kept = board.game().getPossibleCombinations();
+    TestBoard fresh(board.text());
+    const GameData::PossibleCombinations all = fresh.game().getPossibleCombinations();
+    if (c.runs) {
+        EXPECT_EQ(movesText(kept.runMoves), c.runs);
+    }
+    EXPECT_EQ(movesText(kept.runMoves), movesText(all.runMoves));
+    EXPECT_EQ(movesText(kept.bombPairs), movesText(all.bombPairs));
+    EXPECT_EQ(movesText(kept.prismMoves), movesText(all.prismMoves));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameDataMoves, MovesAfterAChangeTest,
+    ::testing::Values(
+        // The 1 moving left from cell 3 completes 0 1 _; the change two cells away spoils it.
+        ChangeCase{"ARowPartnerTwoCellsAway", "1 1 2 1 3\n2 3 4 5 6", {{0, 0, 4}}, ""},
+        ChangeCase{"AColumnPartnerTwoCellsAway", "1 2\n1 3\n2 4\n1 5\n3 6", {{0, 0, 4}}, ""},
+        // Far from the change the run stays; the new bomb pairs with its neighbour strip.
+        ChangeCase{"AFarChangeKeepsTheRun", "1 1 2 1 3 4 5 6 2\n2 3 4 5 6 2 3 4 12", {{1, 7, 31}}, "0 1 3"},
+        // Once a line stands every swap whose window holds it counts, near the line or not.
+        ChangeCase{"ALineComesToStand", "1 1 2 1 3 4 5 6 2\n2 3 4 5 6 2 3 4 5", {{0, 2, 1}}, nullptr},
+        ChangeCase{"AStandingLineGoes", "1 1 1 1 3 4 5 6 2\n2 3 4 5 6 2 3 4 5", {{0, 2, 2}}, "0 1 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameDataMoves, TheHintPrefersARunToABombPair) {

@@ -95,6 +95,22 @@ struct GameDataTestPeer {
         return g.guarded(std::move(fn));
     }
     static void changeMaps(GameData& g, int i, int j, int code) { g.changeMaps(i, j, code); }
+    // The possible moves searched from every cell, as if no scan had come before. What the model
+    // keeps of its scans is put back afterwards, so that its next scan keeps the runs it would
+    // have kept without this one.
+    static GameData::PossibleCombinations freshPossibleCombinations(GameData& g) {
+        const std::vector<uint8_t> keys = g._moveKeys;
+        const std::vector<uint8_t> lastKeys = g._lastMoveKeys;
+        const std::vector<GameData::CellRuns> runs = g._cellRuns;
+        const bool standing = g._lineStanding;
+        g._moveKeys.clear();  // the scan's last keys then: nothing to compare with
+        GameData::PossibleCombinations out = g.getPossibleCombinations();
+        g._moveKeys = keys;
+        g._lastMoveKeys = lastKeys;
+        g._cellRuns = runs;
+        g._lineStanding = standing;
+        return out;
+    }
     static void clearMapCellInfo(GameData& g) { g.clearMapCellInfo(); }
     static int nextIdCombination(GameData& g) { return g.anc.nextIdCombination(); }
     static const GenerateLevels& generator(const GameData& g) { return *g.generateLevel; }
