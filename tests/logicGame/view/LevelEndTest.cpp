@@ -421,7 +421,8 @@ TEST_F(LevelEndTest, ATimeOutDuringTheSecondaryAwardWaitsForItsEnd) {
     EXPECT_TRUE(secondary->isDelivering());
     EXPECT_FALSE(WindowHelper::isWndShown<OutOfWindow>()) << "the award lands first";
     ASSERT_TRUE(stepUntil([&] { return !secondary->isDelivering(); }, 120));
-    ASSERT_TRUE(stepUntil([] { return WindowHelper::isWndShown<OutOfWindow>(); }, 120));
+    // The hammers' blows run as a turn whose cascade is as long as the board makes it.
+    ASSERT_TRUE(stepUntil([] { return WindowHelper::isWndShown<OutOfWindow>(); })) << AppLog::text();
     driver->stepMs(2000);
     EXPECT_EQ(WindowHelper::countShownWindows(), 1);
 }
