@@ -47,7 +47,7 @@ const std::map<int, Map::DecorationFactory> Map::MAPS_CONFIG{
     {5, animationLayer<MapAnimations5>()}, {6, animationLayer<MapAnimations6>()},
 };
 const std::map<int, platform::Point> Map::DOORS_CONFIG{
-    {2, {606, 651}}, {3, {264, 793}}, {4, {536, 700}}, {5, {413, 788}}};
+    {2, {378, 150}}, {3, {288, 150}}, {4, {378, 150}}, {5, {288, 150}}};
 
 Map::Map() {
     if (_instance) throw platform::Error(ERROR_SECOND_INSTANCE);

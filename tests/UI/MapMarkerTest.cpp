@@ -285,7 +285,7 @@ void MapMarkerTest::doorOfLastLevel(bool won) {
     ASSERT_TRUE(door);
     EXPECT_EQ(map->door(), door);
     EXPECT_EQ(door->skin().normal, "door_2");
-    EXPECT_EQ(centreOf(door), (platform::Point{606, 651}));
+    EXPECT_EQ(centreOf(door), (platform::Point{378, 150}));
     EXPECT_EQ(door->hint, "The way to the next chapter");
     ASSERT_TRUE(door->light());
     EXPECT_EQ(door->childIndex(door->light()), 0);

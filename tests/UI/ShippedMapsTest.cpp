@@ -6,6 +6,7 @@
 
 #include "UI/Map.h"
 #include "UI/elements/PlayNowButton.h"
+#include "UI/mapElements/MapDor.h"
 #include "UI/mapElements/MapLevel.h"
 #include "support/GameFixture.h"
 
@@ -70,6 +71,67 @@ TEST_F(ShippedMapsTest, ANewPlayerSeesLevelsOneToFiveOnTheFirstMapAndEachEpisode
         }
         TearDown();
         SetUp();
+    }
+}
+
+// What a touch at the point lands on first, and whether that is the target or a part of it.
+bool reachesAt(platform::TestDriver& driver, platform::DisplayObject* target, platform::Point p) {
+    for (platform::DisplayObject* o = driver.stage().hitTest(p); o; o = o->parent())
+        if (o == target) return true;
+    return false;
+}
+
+std::string hitAt(platform::TestDriver& driver, platform::Point p) {
+    std::string chain;
+    for (platform::DisplayObject* o = driver.stage().hitTest(p); o; o = o->parent())
+        chain += std::string(o->typeName()) + " \"" + o->name() + "\" < ";
+    return chain.empty() ? "nothing" : chain;
+}
+
+// With the map centred on a level as the game centres it (the marker's level, after a win, after a
+// rebuild), no lobby control covers the middle of the level's button: the player taps it without
+// dragging the map first. The same for the door, with the player on the episode's last level won.
+TEST_F(ShippedMapsTest, EveryLevelButtonAndDoorIsFreeToTapWithTheMapCentredOnItUprightAndWide) {
+    const std::pair<int, int> episodes[] = {{1, 5}, {6, 30}, {31, 55}, {56, 80}, {81, 105}, {106, 130}};
+    for (const auto& [w, h] : {std::pair{640, 960}, std::pair{960, 640}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        for (int e = 1; e <= 6; ++e) {
+            SCOPED_TRACE(size + ", episode " + std::to_string(e));
+            const auto [first, last] = episodes[e - 1];
+            FakeServer::saveUserDB({{"level", last}});
+            for (int id = 1; id <= last; ++id)
+                FakeServer::saveLevelCompletedDB({{"id", id}, {"score", 5000}, {"stars", 2}});
+            start(pack(), w, h);
+            ASSERT_TRUE(reachMenu()) << AppLog::text();
+            driver->tap(Menu::instance()->playButton());
+            ASSERT_TRUE(stepUntil(settledInLobby, 600)) << AppLog::text();
+            driver->stepFrames(150);  // the transition loader has faded out
+            ASSERT_EQ(Map::currentEpisode(), e);
+            ASSERT_EQ(buttonsInPlace(), range(first, last));
+            for (const auto& [id, button] : Map::instance()->mapLevels()) {
+                Map::instance()->centerOnLevel(id);
+                driver->stepFrames(1);
+                const platform::Point middle = platform::TestDriver::centreOf(button);
+                EXPECT_TRUE(reachesAt(*driver, button, middle))
+                    << "level " << id << " is covered: a touch lands on " << hitAt(*driver, middle);
+            }
+            if (MapDor* door = Map::instance()->door()) {
+                Map::instance()->centerOnLevel(last);
+                driver->stepFrames(1);
+                ASSERT_TRUE(door->openButton()) << "the finished episode's door offers no opening";
+                for (platform::DisplayObject* part :
+                     {static_cast<platform::DisplayObject*>(door),
+                      static_cast<platform::DisplayObject*>(door->openButton())}) {
+                    const platform::Point middle = platform::TestDriver::centreOf(part);
+                    EXPECT_TRUE(reachesAt(*driver, door, middle))
+                        << "the door is covered: a touch lands on " << hitAt(*driver, middle);
+                }
+            } else {
+                EXPECT_TRUE(e == 1 || e == 6) << "no door";
+            }
+            TearDown();
+            SetUp();
+        }
     }
 }
 

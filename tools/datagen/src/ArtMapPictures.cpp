@@ -39,7 +39,7 @@ MapLook lookOf(int episode) {
 // The doors' top-left corners on the maps that have one, as the map places them; 84 x 88 pictures.
 bool doorCentre(int episode, Point& p) {
     static const std::pair<int, Point> doors[] = {
-        {2, {606, 651}}, {3, {264, 793}}, {4, {536, 700}}, {5, {413, 788}}};
+        {2, {378, 150}}, {3, {288, 150}}, {4, {378, 150}}, {5, {288, 150}}};
     for (const auto& [e, corner] : doors)
         if (e == episode) {
             p = {corner.x + 42, corner.y + 44};

@@ -147,7 +147,7 @@ TEST(Settings, LevelButtonsFitTheirMapApart) {
     const auto [bw, bh] = sizes["level_current"];
     ASSERT_GT(bw, 0) << "no level_current in the manifest";
     const std::map<int, std::pair<int, int>> corners{
-        {2, {606, 651}}, {3, {264, 793}}, {4, {536, 700}}, {5, {413, 788}}};
+        {2, {378, 150}}, {3, {288, 150}}, {4, {378, 150}}, {5, {288, 150}}};
     std::map<int, Box> doors;
     for (const auto& [episode, at] : corners) {
         const auto [dw, dh] = sizes["door_" + std::to_string(episode)];
