@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -155,6 +156,23 @@ bool swapAStrip() {
 // any is timed.
 constexpr int WARM_UP_FRAMES = 120;
 
+// Times the frames that next() draws, after the warm-up, one per iteration, until the state is done
+// or next() has none (the game's error says why), and saves the tenth as a snapshot.
+void timeFrames(benchmark::State& state, Game& game, const std::function<std::optional<Game::Frame>()>& next,
+                const std::string& snapshot) {
+    for (int i = 0; i < WARM_UP_FRAMES && game.error().empty(); ++i) next();
+    Tally tally;
+    for (auto _ : state) {
+        const std::optional<Game::Frame> f = next();
+        if (!f) break;
+        tally.add(*f);
+        state.SetIterationTime((f->stepMs + f->drawMs) / 1000);
+        if (tally.frames == 10) game.snapshot(snapshot + "_" + game.renderer());
+    }
+    if (!game.error().empty()) state.SkipWithError(game.error().c_str());
+    tally.report(state, game);
+}
+
 void levelFrame(benchmark::State& state, platform::RendererKind kind) {
     Game game(kind);
     if (game.error().empty()) {
@@ -174,17 +192,7 @@ void levelFrame(benchmark::State& state, platform::RendererKind kind) {
         if (!MainGame::instance()) game.fail("the level ended while it was measured");
         return f;
     };
-    for (int i = 0; i < WARM_UP_FRAMES && game.error().empty(); ++i) turnFrame();
-    Tally tally;
-    for (auto _ : state) {
-        const std::optional<Game::Frame> f = turnFrame();
-        if (!f) break;
-        tally.add(*f);
-        state.SetIterationTime((f->stepMs + f->drawMs) / 1000);
-        if (tally.frames == 10) game.snapshot("level_frame_" + game.renderer());
-    }
-    if (!game.error().empty()) state.SkipWithError(game.error().c_str());
-    tally.report(state, game);
+    timeFrames(state, game, turnFrame, "level_frame");
 }
 
 // A finger drags the map up and down at 8 pixels a frame, turning back where the map stops.
@@ -215,18 +223,8 @@ void mapScroll(benchmark::State& state, platform::RendererKind kind) {
         }
         return f;
     };
-    for (int i = 0; i < WARM_UP_FRAMES && game.error().empty(); ++i) scrollFrame();
-    Tally tally;
-    for (auto _ : state) {
-        const std::optional<Game::Frame> f = scrollFrame();
-        if (!f) break;
-        tally.add(*f);
-        state.SetIterationTime((f->stepMs + f->drawMs) / 1000);
-        if (tally.frames == 10) game.snapshot("map_scroll_" + game.renderer());
-    }
+    timeFrames(state, game, scrollFrame, "map_scroll");
     if (game.error().empty()) game.d().release(finger);
-    if (!game.error().empty()) state.SkipWithError(game.error().c_str());
-    tally.report(state, game);
 }
 
 void BM_LevelCascade_OpenGL(benchmark::State& s) {

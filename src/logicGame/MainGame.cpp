@@ -29,6 +29,7 @@
 #include "logicGame/view/GameStage.h"
 #include "logicGame/view/animations/PromotionText.h"
 #include "logicGame/view/elements/BoosterCursor.h"
+#include "logicGame/view/elements/ScreenBackdrop.h"
 #include "logicGame/view/panels/AddMovesInGame.h"
 #include "logicGame/view/panels/BoosterAcceptPanel.h"
 #include "logicGame/view/panels/GameMovesPanel.h"
@@ -65,7 +66,7 @@ std::unique_ptr<platform::DisplayObject> makeBackdrop() {
     texture.setRestore([map](platform::Texture& base) {
         base.uploadPixels(platform::blurred(*map, BACKDROP_BLUR).rgba.data());
     });
-    return std::make_unique<platform::Image>(std::move(texture));
+    return std::make_unique<ScreenBackdrop>(std::move(texture));
 }
 
 }  // namespace
@@ -490,12 +491,8 @@ int MainGame::getWarningID() const {
 void MainGame::layoutBackdrop() {
     if (auto* plain = dynamic_cast<PlainBackdrop*>(_bg)) {
         plain->updateView(0.5f);
-    } else if (auto* image = dynamic_cast<platform::Image*>(_bg)) {
-        // Scaled as the map is, whatever the picture's own size, its top at the screen's.
-        const float scale = float(Dimansion::scaleMap());
-        image->setScaleX(float(Dimansion::MAP_HD_WIDTH) / std::max(1.f, image->quadWidth()) * scale);
-        image->setScaleY(float(Dimansion::MAP_HD_HEIGHT) / std::max(1.f, image->quadHeight()) * scale);
-        image->setPosition(float(int((float(Dimansion::width()) - image->width()) / 2)), 0);
+    } else if (auto* blurred = dynamic_cast<ScreenBackdrop*>(_bg)) {
+        blurred->layout(Dimansion::width(), Dimansion::height(), float(Dimansion::scaleMap()));
     }
 }
 
@@ -538,10 +535,6 @@ void MainGame::onDispose() {
     AddMovesInGame::hide();
     // The booster being aimed ends with the level; its flight, if any, never lets the booster act.
     BoosterCursor::hide();
-    if (auto* image = dynamic_cast<platform::Image*>(_bg)) {
-        platform::Texture texture = image->texture();
-        texture.dispose();
-    }
     if (_bg) _bg->dispose();
     _bg = nullptr;
     if (_controller) _controller->destroy();

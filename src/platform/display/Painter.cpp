@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AppLog.h"
@@ -43,10 +44,41 @@ bool isSoftware(SDL_Renderer* r) {
     SDL_RendererInfo info;
     return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
+
+// The pixels of the renderer's current target.
+SDL_Rect targetRect(SDL_Renderer* r) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (SDL_Texture* target = SDL_GetRenderTarget(r))
+        SDL_QueryTexture(target, nullptr, nullptr, &out.w, &out.h);
+    else
+        SDL_GetRendererOutputSize(r, &out.w, &out.h);
+    return out;
+}
+
+// True when the quad's corners are the four corners of an upright rectangle that holds the whole
+// of the given one. Its two triangles then leave no pixel of it undrawn.
+bool covers(const SDL_Vertex (&v)[4], const SDL_Rect& r) {
+    float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+    for (const SDL_Vertex& q : v) {
+        x0 = std::min(x0, q.position.x), y0 = std::min(y0, q.position.y);
+        x1 = std::max(x1, q.position.x), y1 = std::max(y1, q.position.y);
+    }
+    int corners = 0;
+    for (const SDL_Vertex& q : v) {
+        const bool left = q.position.x == x0, top = q.position.y == y0;
+        if ((!left && q.position.x != x1) || (!top && q.position.y != y1)) return false;
+        corners |= 1 << (int(left) * 2 + int(top));
+    }
+    return corners == 0b1111 && x0 <= float(r.x) && y0 <= float(r.y) && x1 >= float(r.x + r.w) &&
+           y1 >= float(r.y + r.h);
+}
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer)
-    : _renderer(renderer), _customBlend(takesCustomBlend(renderer)), _copyUpright(isSoftware(renderer)) {
+    : _renderer(renderer),
+      _customBlend(takesCustomBlend(renderer)),
+      _copyUpright(isSoftware(renderer)),
+      _opaqueFill(renderer && !_copyUpright) {
     _vertices.reserve(MAX_BATCH_VERTICES);
     _indices.reserve(MAX_BATCH_VERTICES / 4 * 6);
 }
@@ -69,6 +101,7 @@ void Painter::setRenderer(SDL_Renderer* renderer) {
     _renderer = renderer;
     _customBlend = takesCustomBlend(renderer);
     _copyUpright = isSoftware(renderer);
+    _opaqueFill = renderer && !_copyUpright;
 }
 
 void Painter::renderFrame(const Stage& stage, const DisplayObject* overlay, const SDL_Rect* area) {
@@ -183,7 +216,16 @@ void Painter::begin(uint32_t clearRgba, const SDL_Rect* area) {
         _clipEmpty = area->w <= 0 || area->h <= 0;
     }
     SDL_RenderSetClipRect(_renderer, area);
-    clearTo(clearRgba, area);
+    _clearPending = true;
+    _clearRgba = clearRgba;
+    _clearWhole = area == nullptr;
+    _clearArea = area ? *area : targetRect(_renderer);
+}
+
+void Painter::clearIfPending() {
+    if (!_clearPending) return;
+    _clearPending = false;
+    clearTo(_clearRgba, _clearWhole ? nullptr : &_clearArea);
 }
 
 void Painter::clearTo(uint32_t rgba, const SDL_Rect* area) {
@@ -222,6 +264,7 @@ void Painter::draw(const DisplayObject& obj) {
 }
 
 SDL_BlendMode Painter::sdlBlend() const {
+    if (_batchOpaque) return SDL_BLENDMODE_NONE;
     const bool add = _batchBlend == BlendMode::Add;
     if (!_customBlend || (!_batchPremultiplied && !_intoPremultiplied))
         return add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -233,21 +276,34 @@ SDL_BlendMode Painter::sdlBlend() const {
                   SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
 }
 
-void Painter::batch(SDL_Texture* texture, bool premultiplied, const SDL_Vertex (&v)[4]) {
+void Painter::batch(SDL_Texture* texture, bool premultiplied, bool opaque, const SDL_Vertex (&v)[4]) {
     if (_clipEmpty) return;
-    if (!_vertices.empty() &&
-        (texture != _batchTexture || _blend != _batchBlend || _vertices.size() + 4 > MAX_BATCH_VERTICES))
+    // Full alpha over the pixels under it: blending would give the picture's own pixels.
+    const bool solid = opaque && _opaqueFill && _alpha >= 1 && _blend == BlendMode::Normal;
+    if (_clearPending && solid && _clearArea.w > 0 && _clearArea.h > 0 && covers(v, _clearArea)) {
+        // Nothing has gone out this frame yet, and this draw hides the clear and whatever the
+        // batch holds so far.
+        _clearPending = false;
+        _vertices.clear();
+        _indices.clear();
+    }
+    if (!_vertices.empty() && (texture != _batchTexture || _blend != _batchBlend || solid != _batchOpaque ||
+                               _vertices.size() + 4 > MAX_BATCH_VERTICES))
         flush();
     _batchTexture = texture;
     _batchBlend = _blend;
     _batchPremultiplied = premultiplied;
+    _batchOpaque = solid;
     const int base = int(_vertices.size());
     _vertices.insert(_vertices.end(), v, v + 4);
     for (int i : {0, 1, 2, 1, 3, 2}) _indices.push_back(base + i);
 }
 
 void Painter::flush() {
-    if (_vertices.empty() || _measuring) return;
+    if (_measuring) return;
+    // Whatever goes out next (a batch, a copy, a clip, another target) comes after the clear.
+    clearIfPending();
+    if (_vertices.empty()) return;
     if (_batchTexture)
         SDL_SetTextureBlendMode(_batchTexture, sdlBlend());
     else
@@ -277,7 +333,7 @@ void Painter::drawQuad(float width, float height, uint32_t rgb) {
                              {{p1.x, p1.y}, c, {0, 0}},
                              {{p2.x, p2.y}, c, {0, 0}},
                              {{p3.x, p3.y}, c, {0, 0}}};
-    batch(nullptr, false, v);
+    batch(nullptr, false, true, v);
 }
 
 void Painter::drawTexture(const Texture& texture, float width, float height, uint32_t rgb) {
@@ -324,7 +380,7 @@ void Painter::drawTexture(const Texture& texture, float width, float height, uin
                 p3 = _matrix.apply({rr, b});
     const SDL_Vertex v[4] = {
         {{p0.x, p0.y}, c, tl}, {{p1.x, p1.y}, c, tr}, {{p2.x, p2.y}, c, bl}, {{p3.x, p3.y}, c, br}};
-    batch(gpu, pre, v);
+    batch(gpu, pre, d->opaque, v);
 }
 
 bool Painter::copyQuarterTurned(SDL_Texture* gpu, const Texture& texture, float left, float top, float sx,
@@ -354,6 +410,7 @@ bool Painter::copyQuarterTurned(SDL_Texture* gpu, const Texture& texture, float 
     SDL_SetTextureAlphaMod(gpu, uint8_t(std::lround(_alpha * 255)));
     _batchBlend = _blend;
     _batchPremultiplied = false;
+    _batchOpaque = false;
     SDL_SetTextureBlendMode(gpu, sdlBlend());
     SDL_RenderCopyExF(_renderer, gpu, &src, &dst, angle, nullptr,
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
@@ -423,6 +480,7 @@ SDL_Texture* Painter::gpuTexture(TextureData& d) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (!d.target) {
         SDL_UpdateTexture(t, nullptr, d.pixels.data(), d.width * 4);
+        d.opaque = TextureData::allOpaque(d.pixels);
         if (d.restore && !d.keepPixels) {
             d.pixels.clear();
             d.pixels.shrink_to_fit();

@@ -19,6 +19,10 @@ struct TextureData;
 // out together as one SDL_RenderGeometry call; a change of texture, blend mode or clip starts the next
 // batch. Everything is drawn as geometry, never as a plain copy, so the software renderer's colour-mod
 // quirk never applies.
+//
+// Filling pixels is most of a frame's cost on a renderer without a GPU, so on GL opaque pictures and
+// fills drawn at full strength replace the pixels under them instead of blending with them, and the
+// clear of a frame waits for its first draw: a frame whose first opaque draw covers it is not cleared.
 class Painter {
   public:
     explicit Painter(SDL_Renderer* renderer);
@@ -98,7 +102,9 @@ class Painter {
   private:
     void begin(uint32_t clearRgba, const SDL_Rect* area = nullptr);
     void end();
-    void batch(SDL_Texture* texture, bool premultiplied, const SDL_Vertex (&v)[4]);
+    void batch(SDL_Texture* texture, bool premultiplied, bool opaque, const SDL_Vertex (&v)[4]);
+    // Sends the clear of the frame, when no draw has covered it yet.
+    void clearIfPending();
     SDL_BlendMode sdlBlend() const;
     void clearTo(uint32_t rgba, const SDL_Rect* area = nullptr);
     static void mix(uint64_t& hash, const void* bytes, size_t size);
@@ -124,6 +130,8 @@ class Painter {
     SDL_Texture* _batchTexture = nullptr;
     BlendMode _batchBlend = BlendMode::Normal;
     bool _batchPremultiplied = false;
+    // The batch writes its pixels as they are, without blending.
+    bool _batchOpaque = false;
     // Drawing into a render target of premultiplied content.
     bool _intoPremultiplied = false;
     // The renderer takes the custom blend modes that premultiplied content needs (not the software one).
@@ -131,6 +139,14 @@ class Painter {
     // The software renderer samples small textures inexactly through geometry; it gets plain copies
     // for upright pictures instead.
     bool _copyUpright = false;
+    // Opaque draws skip blending (GL); the software renderer blends them as before, so that the
+    // screens' snapshots drawn with it stay as they were.
+    bool _opaqueFill = false;
+    // The clear of the frame being drawn, not sent yet: the colour and the pixels it covers.
+    bool _clearPending = false;
+    uint32_t _clearRgba = 0;
+    SDL_Rect _clearArea{0, 0, 0, 0};
+    bool _clearWhole = true;
     Matrix _matrix;
     float _alpha = 1;
     BlendMode _blend = BlendMode::Normal;

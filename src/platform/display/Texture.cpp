@@ -53,6 +53,13 @@ TextureData::~TextureData() {
     releaseGpu();
 }
 
+bool TextureData::allOpaque(const std::vector<uint8_t>& rgba) {
+    // Most pictures with transparency show it in their first rows, so this stops early.
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return !rgba.empty();
+}
+
 void TextureData::releaseGpu() {
     if (owner) owner->forget(*this);
     if (gpu) SDL_DestroyTexture(gpu);
@@ -211,6 +218,7 @@ bool Texture::uploadPixels(const void* pixels, int pitch, PixelLayout layout) {
     ++_base->version;
     if (_base->gpu) {
         SDL_UpdateTexture(_base->gpu, nullptr, px.data(), _base->width * 4);
+        _base->opaque = TextureData::allOpaque(px);
         if (!_base->restore || _base->keepPixels) _base->pixels = std::move(px);
     } else {
         _base->pixels = std::move(px);

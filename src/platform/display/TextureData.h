@@ -30,6 +30,9 @@ struct TextureData : std::enable_shared_from_this<TextureData> {
     bool keepPixels = false;
     // Counts the changes of the picture's content, so that a frame showing it knows it changed.
     uint64_t version = 0;
+    // Every pixel has full alpha, so the picture drawn at full strength replaces what is under it.
+    // Found out on each upload of pixels; set by the owner of a render target that fills it whole.
+    bool opaque = false;
 
     SDL_Texture* gpu = nullptr;
     Painter* owner = nullptr;
@@ -38,6 +41,7 @@ struct TextureData : std::enable_shared_from_this<TextureData> {
 
     ~TextureData();
     void releaseGpu();
+    static bool allOpaque(const std::vector<uint8_t>& rgba);
 };
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "platform/app/Application.h"
@@ -297,5 +299,99 @@ TEST(Painter, ChangedAreaCoversOnlyTheDrawsThatDiffer) {
                         got.h == k.expected.h)
                 << k.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h;
         }
+    }
+}
+
+// On GL an opaque picture or fill at full strength replaces the pixels under it, and a frame whose
+// first such draw covers it whole is not cleared. Wherever anything could show through (an edge left
+// open, half strength, a transparent pixel, a turn) the clear and the blending must still be there.
+// Each case is drawn over a green frame, so a clear wrongly left out shows green.
+TEST(OpaqueDrawsOnOpenGL, ReplaceThePixelsUnderThemOnlyWhereNothingShowsThrough) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "Mesa's GL stack leaks under the leak checker, with stacks too short to suppress";
+#endif
+    ManualTime time;
+    Application app(
+        {.screen = {.width = 32, .height = 16, .headless = true, .renderer = RendererKind::OpenGL},
+         .time = &time});
+    if (!app.hasScreen() || app.screen()->software()) GTEST_SKIP() << "no OpenGL renderer here";
+    Stage& stage = app.stage();
+    stage.setColor(0xff0000);
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, halfBlue{128, 0, 128};
+    Texture white = solid(32, 16, {255, 255, 255});
+    auto picture = [&](Texture t = {}) {
+        return stage.addChild(std::make_unique<Image>(t ? t : solid(32, 16, {0, 0, 255})));
+    };
+    struct Probe {
+        int x, y;
+        Rgb want;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        std::vector<Probe> probes;
+        std::optional<SDL_Rect> area = std::nullopt;
+    };
+    const Case cases[] = {
+        {"a picture over the whole frame", [&] { picture(); }, {{0, 0, blue}, {31, 15, blue}}},
+        {"a fill over the whole frame",
+         [&] { stage.addChild(std::make_unique<Quad>(32.f, 16.f, 0x0000ff)); },
+         {{0, 0, blue}, {31, 15, blue}}},
+        {"one column short", [&] { picture()->setX(1); }, {{0, 8, red}, {1, 8, blue}}},
+        {"at half strength", [&] { picture()->setAlpha(0.5f); }, {{8, 8, halfBlue}}},
+        {"a fill at half strength",
+         [&] { stage.addChild(std::make_unique<Quad>(32.f, 16.f, 0x0000ff))->setAlpha(0.5f); },
+         {{8, 8, halfBlue}}},
+        {"with one transparent pixel",
+         [&] {
+             std::vector<uint8_t> px(32 * 16 * 4, 0);
+             for (size_t i = 0; i < px.size(); i += 4) px[i + 2] = 255, px[i + 3] = 255;
+             px[(5 * 32 + 5) * 4 + 3] = 0;
+             picture(Texture::fromPixels(32, 16, px.data()));
+         },
+         {{5, 5, red}, {6, 5, blue}}},
+        {"turned, its bounds over the frame but not its corners",
+         [&] {
+             Image* img = picture();
+             img->setPivot(16, 8);
+             img->setPosition(16, 8);
+             img->setRotation(0.3f);
+         },
+         {{0, 0, red}, {16, 8, blue}}},
+        {"made transparent after it was drawn",
+         [&] {
+             Texture t = solid(32, 16, {0, 0, 255});
+             picture(t);
+             app.painter()->renderFrame(stage);
+             std::vector<uint8_t> px(32 * 16 * 4, 0);
+             for (size_t i = 0; i < px.size(); i += 4) px[i + 2] = 255, px[i + 3] = i < 32 * 4 ? 0 : 255;
+             t.uploadPixels(px.data());
+         },
+         {{3, 0, red}, {3, 1, blue}}},
+        {"covered, then a part of the same picture drawn on it",
+         [&] {
+             picture(white)->setColor(0x0000ff);
+             Image* part = picture(Texture::sub(white, {0, 0, 4, 4}));
+             part->setPosition(2, 2);
+             part->setColor(0x00ff00);
+         },
+         {{3, 3, green}, {10, 10, blue}}},
+        {"a frame of one area, the picture a column short of it",
+         [&] { picture()->setX(17); },
+         {{16, 8, red}, {17, 8, blue}, {0, 8, green}},
+         SDL_Rect{16, 0, 16, 16}},
+    };
+    for (const Case& k : cases) {
+        while (stage.numChildren() > 0) (void)stage.removeChildAt(0);
+        k.build();
+        auto* cover = stage.addChild(std::make_unique<Quad>(32.f, 16.f, 0x00ff00));
+        app.painter()->renderFrame(stage);
+        (void)stage.removeChild(cover);
+        // Read before presenting: a swap leaves the buffer undefined.
+        app.painter()->renderFrame(stage, nullptr, k.area ? &*k.area : nullptr);
+        const Frame f(app);
+        for (const Probe& p : k.probes)
+            for (size_t c = 0; c < 3; ++c)
+                EXPECT_NEAR(f.at(p.x, p.y)[c], p.want[c], 2) << k.what << ", pixel " << p.x << "," << p.y;
     }
 }
