@@ -1,5 +1,8 @@
 #include "UI/panels/BottomSideFriendPanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Dimansion.h"
 #include "UI/elements/friendelements/RightSideFriendRenderer.h"
 #include "UI/panels/RightSideFriendPanel.h"
@@ -24,6 +27,16 @@ platform::List::RendererFactory BottomSideFriendPanel::itemClass() const {
 
 platform::List::RendererFactory RightSideFriendPanel::itemClass() const {
     return [ranking = _ranking] { return std::make_unique<RightSideFriendRenderer>(ranking); };
+}
+
+void BottomSideFriendPanel::fitWholeRows() {
+    if (!_friendList) return;
+    const float row = _friendList->typicalItemSize().y;
+    if (row <= 0) return;
+    const float gap = float(Dimansion::propValue(ROW_GAP)),
+                room = 2 * float(Dimansion::propValue(FRAME_ROOM));
+    const int rows = std::max(1, int(std::lround((_friendList->viewHeight() - room + gap) / (row + gap))));
+    _friendList->setSize(_friendList->viewWidth(), room + float(rows) * row + float(rows - 1) * gap);
 }
 
 void BottomSideFriendPanel::prepareFriends(const FriendList& friends, int levelId) {

@@ -27,6 +27,9 @@ class BottomSideFriendPanel : public ListScrollPanel {
 
     // One item per friend, in the order given; the place is the position from 1.
     void prepareFriends(const FriendList& friends, int levelId);
+    // Makes the view as tall as the whole number of rows nearest to its height, so that scrolled to
+    // either end no row shows cut. Needs the rows made (after prepareFriends).
+    void fitWholeRows();
 
     const char* typeName() const override { return "BottomSideFriendPanel"; }
 

@@ -76,10 +76,14 @@ void SideFriendsPanel::updateView() {
     list->setName("friends_panel_list");
     _list = addChild(std::move(list));
     _list->prepareFriends(Friends::getSortedScoreFriends(id), id);
+    // Upright only two rows or so show: a cut one at either end of the scroll would be hidden there.
+    if (!wide) _list->fitWholeRows();
 
     auto invite = std::make_unique<BaseButton>(Language::getString("invite_friend"),
                                                [] { SendRequestFriendsWindow::show(); });
     invite->setName("friends_panel_invite");
+    // One line, shrunk to fit: a longer text ("Пригласить друга") broke in two on the plate.
+    invite->setLabelFormat({.wordWrap = false});
     invite->setPosition(float(int((w - invite->width()) / 2)), float(int(h - invite->height() / 2)));
     _invite = addChild(std::move(invite));
 }

@@ -1,5 +1,7 @@
 #include <filesystem>
+#include <set>
 
+#include "UI/elements/BaseButton.h"
 #include "UI/elements/PlayNowButton.h"
 #include "UI/elements/ProportionTextField.h"
 #include "UI/elements/UserViewWithBoldFrame.h"
@@ -217,6 +219,47 @@ TEST_F(SideFriendsPanelTest, ACoinTheServerRefusedIsStillOnRecord) {
     ServerCommands::install(client);
     EXPECT_FALSE(Requests::getMyRequestToUser(Requests::TYPE_COIN, "f1").is_null());
     EXPECT_FALSE(f1->coinButton()->touchable());
+}
+
+// Upright the list shows under the card, above the invite button: scrolled to either end, every row
+// that shows is whole inside the list, the list stays on the screen, and the button's Russian label
+// keeps to one line.
+TEST_F(SideFriendsPanelTest, UprightEveryRowScrollsIntoViewAndTheInviteFitsInRussian) {
+    LocalConnection::saveData(LocalConnection::LOCAL_LANGUAGE, "ru");
+    ASSERT_NO_FATAL_FAILURE(toLobby(640, 960));
+    signIn();
+    LevelInfoWindow* card = openCard();
+    ASSERT_TRUE(card && card->friendsPanel());
+    driver->stepFrames(80);
+    SideFriendsPanel& panel = *card->friendsPanel();
+    platform::List* list = panel.list()->list();
+    const auto onScreen = [](const platform::Rect& r) {
+        return r.x >= -0.5f && r.y >= -0.5f && r.right() <= 640.5f && r.bottom() <= 960.5f;
+    };
+    const platform::Rect view = list->bounds(nullptr);
+    EXPECT_TRUE(onScreen(view)) << view.y << "+" << view.height;
+    auto* invite = dynamic_cast<BaseButton*>(driver->find("friends_panel_invite"));
+    ASSERT_TRUE(invite && invite->labelField());
+    EXPECT_EQ(invite->labelField()->text(), "Пригласить друга");
+    EXPECT_EQ(invite->labelField()->layout().lines.size(), 1u);
+    EXPECT_LE(view.bottom(), invite->bounds(nullptr).y + 0.5f) << "the list runs under the invite button";
+    snapshot("level_card_friends_ru_640x960");
+    std::set<std::string> seen;
+    for (const float at : {0.f, list->maxVerticalScrollPosition()}) {
+        list->setVerticalScrollPosition(at);
+        driver->stepFrames(2);
+        for (platform::ItemRenderer* r : list->renderers()) {
+            auto* row = dynamic_cast<SideFriendRenderer*>(r);
+            if (!row || !row->visible() || !row->user()) continue;
+            const platform::Rect place = row->placeField()->bounds(nullptr);
+            if (place.intersection(view).empty()) continue;
+            EXPECT_GE(place.y, view.y - 0.5f) << row->user()->userId();
+            EXPECT_LE(place.bottom(), view.bottom() + 0.5f) << row->user()->userId();
+            if (place.y >= view.y - 0.5f && place.bottom() <= view.bottom() + 0.5f)
+                seen.insert(row->user()->userId());
+        }
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"f1", "me", "f2", "f3"}));
 }
 
 TEST_F(SideFriendsPanelTest, ANetworkWithoutAConnectorSendsNothing) {

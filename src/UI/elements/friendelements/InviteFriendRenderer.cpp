@@ -110,6 +110,7 @@ void InviteFriendRenderer::showPlaceholder(bool placeholder) {
         auto invite = std::make_unique<BaseButton>(Language::getString("invite_friend"),
                                                    [] { SendRequestFriendsWindow::show(); });
         invite->setName("invite_friend");
+        invite->setLabelFormat({.wordWrap = false});
         const float scale = std::min(INVITE_SCALE, (tileWidth() - 8) / invite->width());
         invite->setScale(scale);
         invite->setPosition(float(int((tileWidth() - invite->width()) / 2)),
