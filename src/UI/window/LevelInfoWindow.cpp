@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppLog.h"
+#include "Dimansion.h"
 #include "Match3.h"
 #include "UI/LevelStart.h"
 #include "UI/MainView.h"
@@ -30,6 +31,9 @@ constexpr int TASKS_Y = 250;
 constexpr int SCORE_Y = 455, SCORE_WIDTH = 440, SCORE_HEIGHT = 40, SCORE_SIZE = 24;
 constexpr uint32_t SCORE_COLOR = 0x7A3A08;
 constexpr int PLAY_Y = 530;
+// The card's one action: its label fills the button instead of the small standard one, which on a
+// wide screen's smaller card was hard to read.
+constexpr int PLAY_LABEL_SIZE = 30;
 
 int levelId(const nlohmann::json& level) {
     return ConvertHelper::getAsInt(ConvertHelper::find(level, "id"));
@@ -111,6 +115,7 @@ void LevelInfoWindow::buildContent(const std::shared_ptr<nlohmann::json>& level)
                                   "", "ClickStartGame"),
                               PLAY_Y);
     _play->setName("level_info_play");
+    _play->setLabelFormat({.fontSize = float(Dimansion::propValue(PLAY_LABEL_SIZE)), .wordWrap = false});
 }
 
 void LevelInfoWindow::addStars(const nlohmann::json& level) {

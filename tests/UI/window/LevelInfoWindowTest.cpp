@@ -3,6 +3,7 @@
 
 #include "UI/Lobby.h"
 #include "UI/Map.h"
+#include "UI/elements/BaseButton.h"
 #include "UI/elements/ImageContainer.h"
 #include "UI/elements/LevelWindowTitle.h"
 #include "UI/elements/PlayNowButton.h"
@@ -193,6 +194,14 @@ TEST_F(LevelInfoWindowTest, TheWideCardAndItsCloseButton) {
     LevelInfoWindow* window = open(level({{"complete", {{"score", 4200}, {"stars", 2}}}}));
     ASSERT_TRUE(window);
     snapshot("level_card_960x640");
+    // The card is smaller on a wide screen; its Start label still reads, on one line.
+    auto* play = dynamic_cast<BaseButton*>(driver->find("level_info_play"));
+    ASSERT_TRUE(play && play->labelField());
+    const platform::TextField* label = play->labelField();
+    const float onScreen =
+        label->usedFontSize() * (label->localToGlobal({0, 1}).y - label->localToGlobal({0, 0}).y);
+    EXPECT_GE(onScreen, 18.f);
+    EXPECT_EQ(label->layout().lines.size(), 1u);
     driver->tap(driver->find("close"));
     EXPECT_TRUE(stepUntil([] { return !WindowHelper::isWndShown<LevelInfoWindow>(); }, 120));
     EXPECT_TRUE(MainView::instance()->isScreenLobby());
