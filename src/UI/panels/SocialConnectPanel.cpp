@@ -1,10 +1,17 @@
 #include "UI/panels/SocialConnectPanel.h"
 
+#include "Dimansion.h"
 #include "managers/Language.h"
 #include "net/LocalConnection.h"
 #include "net/social/BaseSNButton.h"
 #include "net/social/SNConnection.h"
 #include "platform/text/TextField.h"
+
+namespace {
+// The network's mark stands on a tile at the left of its button (design px of the 300 x 80 face);
+// the name fills the rest.
+constexpr int LABEL_X = 76, LABEL_RIGHT_MARGIN = 14, LABEL_Y = 6, LABEL_BOTTOM_MARGIN = 14;
+}  // namespace
 
 SocialConnectPanel::SocialConnectPanel(std::function<void()> callback) : _callback(std::move(callback)) {
     const auto stored = LocalConnection::loadData(LocalConnection::SOCIAL_NETWORK);
@@ -27,7 +34,16 @@ void SocialConnectPanel::addButton(const std::string& type) {
                                                  }));
     button->setName("sn_" + type);
     // The panel is shown small: a label of the standard size would be hard to read.
-    button->setLabelFormat({.fontSize = LABEL_SIZE, .color = LABEL_COLOR});
+    const float face = button->upTexture().width(), faceHeight = button->upTexture().height();
+    button->setLabelFormat(
+        {.x = float(Dimansion::propValue(LABEL_X)),
+         .y = float(Dimansion::propValue(LABEL_Y)),
+         .width = float(Dimansion::propValue(int(face) - LABEL_X - LABEL_RIGHT_MARGIN)),
+         .height = float(Dimansion::propValue(int(faceHeight) - LABEL_Y - LABEL_BOTTOM_MARGIN)),
+         .fontSize = LABEL_SIZE,
+         .color = LABEL_COLOR,
+         .wordWrap = false,
+         .vAlign = platform::VAlign::Center});
     // On the glossy faces a pale label fades: a dark rim keeps it readable at any size.
     if (auto* label = button->labelField()) label->setGlow(platform::TextField::Glow{LABEL_RIM, 2, 3});
     float y = 0;

@@ -14,7 +14,7 @@ class SocialConnectPanel : public platform::DisplayObjectContainer {
   public:
     static constexpr float PANEL_SCALE = 0.7f;
     static constexpr float BUTTON_GAP = 10;
-    static constexpr float LABEL_SIZE = 26;
+    static constexpr float LABEL_SIZE = 36;
     static constexpr uint32_t LABEL_COLOR = 0xFFFFFF;
     static constexpr uint32_t LABEL_RIM = 0x202838;
 

@@ -38,6 +38,7 @@ const ArtRegistry& artRegistry() {
         addTutorialArt(r);
         addComicsArt(r);
         addChallengeArt(r);
+        addSignInArt(r);
         return r;
     }();
     return registry;

@@ -56,6 +56,7 @@ void addComicsArt(ArtRegistry& r);
 void girlFace(cairo_t* cr, double cx, double cy, double r);
 
 void addChallengeArt(ArtRegistry& r);
+void addSignInArt(ArtRegistry& r);
 
 const ArtRegistry& artRegistry();
 
