@@ -94,10 +94,11 @@ void MediaLoader::startFile() {
         return;
     }
     // Read now, decoded on the next turn of the loop, so that the answer comes as for any load.
-    _deferred = platform::Clocks::runtime().afterMs(0, [self = shared_from_this(), data = std::move(*bytes)] {
-        if (self->_onProgress) self->_onProgress(data.size(), data.size());
-        self->finish(data);
-    });
+    _deferred = platform::Clocks::runtime().afterMs(
+        0, [self = shared_from_this(), data = std::move(*bytes)]() mutable {
+            if (self->_onProgress) self->_onProgress(data.size(), data.size());
+            self->finish(std::move(data));
+        });
 }
 
 void MediaLoader::startWeb() {
@@ -128,11 +129,11 @@ void MediaLoader::startWeb() {
         options);
 }
 
-void MediaLoader::finish(std::string_view bytes) {
+void MediaLoader::finish(std::string bytes) {
     auto content = std::make_shared<MediaContent>();
     std::string error;
     if (isBank(_path)) {
-        auto bank = platform::SoundBank::fromBytes(_path, bytes, &error);
+        auto bank = platform::SoundBank::fromBytes(_path, std::move(bytes), &error);
         if (bank) appDomain().addAll(*bank);
         content->bank = std::move(bank);
     } else {

@@ -49,7 +49,7 @@ class MediaLoader : public std::enable_shared_from_this<MediaLoader> {
     MediaLoader(std::string path, OnComplete c, OnError e, OnProgress p);
     void startFile();
     void startWeb();
-    void finish(std::string_view bytes);
+    void finish(std::string bytes);
     void fail(const std::string& logged);
     void failSecurity(const std::string& reason);
 

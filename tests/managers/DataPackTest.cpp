@@ -62,7 +62,14 @@ TEST_F(DataPackTest, SoundBanksDecodeEverySound) {
         size_t sounds = 0;
         bool failed = false;
         MediaLoader::load(
-            bank, [&](const MediaObject& o) { sounds = o->bank->size(); }, [&] { failed = true; });
+            bank,
+            [&](const MediaObject& o) {
+                for (const auto& name : o->bank->names()) {
+                    EXPECT_TRUE(o->bank->find(name)) << bank << " " << name;
+                    ++sounds;
+                }
+            },
+            [&] { failed = true; });
         platform::Clocks::runtime().advanceMs(1);
         EXPECT_FALSE(failed) << bank;
         EXPECT_GT(sounds, 0u) << bank;

@@ -80,6 +80,19 @@ TEST_F(SoundsTest, StaleCompletionAfterStopDoesNotUnregisterTheReplay) {
     EXPECT_FALSE(Sounds::isPlaying("DropDownShort"));
 }
 
+// Loading the banks decodes nothing: each sound is decoded when first played, and once only, also
+// when it is played again or found through the shared registry.
+TEST_F(SoundsTest, ASoundIsDecodedOnceWhenFirstPlayed) {
+    EXPECT_EQ(fake->decoded, std::vector<std::string>{});
+    Sounds::playEffect("E1");
+    fake->finish(fake->plays().back().id.channel);
+    settle();
+    Sounds::playEffect("E1");
+    EXPECT_EQ(fake->plays().size(), 2u);
+    EXPECT_TRUE(MediaLoader::appDomain().find("E1"));
+    EXPECT_EQ(fake->decoded, std::vector<std::string>{"E1"});
+}
+
 TEST_F(SoundsTest, SwitchesAreStoredAndReadAtTheNextStart) {
     EXPECT_TRUE(Sounds::sound());
     EXPECT_TRUE(Sounds::music());

@@ -10,6 +10,7 @@ struct FakeMusic final : Music {
 }  // namespace
 
 std::shared_ptr<Sample> FakeAudioBackend::loadSample(std::string_view bytes, std::string_view name) {
+    decoded.emplace_back(name);
     if (bytes.empty()) return nullptr;
     auto s = std::make_shared<FakeSample>();
     s->name = std::string(name);

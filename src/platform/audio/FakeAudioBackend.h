@@ -42,6 +42,7 @@ class FakeAudioBackend final : public AudioBackend {
     const std::vector<MusicPlay>& musicPlays() const { return _musicPlays; }
     bool musicPlaying() const { return _musicPlaying; }
     std::vector<std::string> openedMusic;  // every file given to openMusic, in order
+    std::vector<std::string> decoded;      // the name of every sample decoded, in order
 
   private:
     Play* current(int channel);

@@ -1,7 +1,5 @@
 #include "platform/audio/SoundBank.h"
 
-#include <vector>
-
 #include "AppLog.h"
 #include "platform/audio/AudioBackend.h"
 
@@ -42,9 +40,11 @@ void put(std::string& out, uint32_t v, int width) {
 
 }  // namespace
 
-std::shared_ptr<SoundBank> SoundBank::fromBytes(std::string_view path, std::string_view bytes,
+std::shared_ptr<SoundBank> SoundBank::fromBytes(std::string_view path, std::string bytes,
                                                 std::string* error) {
-    Reader r{bytes};
+    const auto file = std::make_shared<const std::string>(std::move(bytes));
+    const std::string_view all = *file;
+    Reader r{all};
     const auto magic = r.take(4);
     const uint32_t version = r.u(4);
     const uint32_t count = r.u(4);
@@ -54,29 +54,30 @@ std::shared_ptr<SoundBank> SoundBank::fromBytes(std::string_view path, std::stri
     };
     if (!r.ok || magic != "M3SB") return broken("not a sound bank");
     if (version != VERSION) return broken("version " + std::to_string(version));
-    struct Entry {
+    struct Listed {
         std::string name;
         uint32_t offset, size;
     };
-    std::vector<Entry> entries;
+    std::vector<Listed> entries;
     for (uint32_t i = 0; i < count && r.ok; ++i) {
         const uint32_t len = r.u(2);
-        Entry e{std::string(r.take(len)), 0, 0};
+        Listed e{std::string(r.take(len)), 0, 0};
         e.offset = r.u(4);
         e.size = r.u(4);
         if (r.ok) entries.push_back(std::move(e));
     }
     if (!r.ok) return broken("the table of sounds runs past the end");
     auto bank = std::make_shared<SoundBank>();
-    for (const auto& e : entries) {
-        if (e.offset > bytes.size() || e.size > bytes.size() - e.offset) {
+    for (auto& e : entries) {
+        if (e.offset > all.size() || e.size > all.size() - e.offset) {
             AppLog::tr("[SoundBank]", std::string(path), ": the sound", e.name, "lies outside the file");
             continue;
         }
-        if (auto sample = AudioBackend::current().loadSample(bytes.substr(e.offset, e.size), e.name))
-            bank->add(e.name, std::move(sample));
-        else
-            AppLog::tr("[SoundBank]", std::string(path), ": cannot decode the sound", e.name);
+        auto entry = std::make_shared<Entry>();
+        entry->file = file;
+        entry->bytes = all.substr(e.offset, e.size);
+        entry->bankPath = std::string(path);
+        bank->_sounds[std::move(e.name)] = std::move(entry);
     }
     return bank;
 }
@@ -102,11 +103,32 @@ std::string SoundBank::encode(const std::map<std::string, std::string>& sounds) 
 
 std::shared_ptr<Sample> SoundBank::find(std::string_view name) const {
     auto it = _sounds.find(name);
-    return it == _sounds.end() ? nullptr : it->second;
+    if (it == _sounds.end()) return nullptr;
+    Entry& e = *it->second;
+    if (!e.tried) {
+        e.tried = true;
+        e.sample = AudioBackend::current().loadSample(e.bytes, name);
+        if (!e.sample) AppLog::tr("[SoundBank]", e.bankPath, ": cannot decode the sound", std::string(name));
+    }
+    return e.sample;
+}
+
+std::vector<std::string> SoundBank::names() const {
+    std::vector<std::string> out;
+    out.reserve(_sounds.size());
+    for (const auto& [name, e] : _sounds) out.push_back(name);
+    return out;
+}
+
+void SoundBank::add(const std::string& name, std::shared_ptr<Sample> sample) {
+    auto e = std::make_shared<Entry>();
+    e->tried = true;
+    e->sample = std::move(sample);
+    _sounds[name] = std::move(e);
 }
 
 void SoundBank::addAll(const SoundBank& other) {
-    for (const auto& [name, s] : other._sounds) _sounds[name] = s;
+    for (const auto& [name, e] : other._sounds) _sounds[name] = e;
 }
 
 }  // namespace platform

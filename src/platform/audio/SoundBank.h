@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/Sample.h"
 
@@ -19,23 +20,33 @@ class SoundBank {
     static constexpr const char* EXTENSION = ".bank";
     static constexpr uint32_t VERSION = 1;
 
-    // Decodes the sounds of a bank file with the current audio backend. A sound that lies outside
-    // the file or does not decode is logged and left out. Null, with the reason in *error, when the
-    // file is no bank.
-    static std::shared_ptr<SoundBank> fromBytes(std::string_view path, std::string_view bytes,
-                                                std::string* error);
+    // Reads the table of a bank file and keeps the file. Each sound is decoded, with the audio
+    // backend of the time, when it is first asked for: a bank holds megabytes of sound of which a
+    // start plays none. A sound that lies outside the file is logged and left out. Null, with the
+    // reason in *error, when the file is no bank.
+    static std::shared_ptr<SoundBank> fromBytes(std::string_view path, std::string bytes, std::string* error);
     // The bytes of a bank file holding the given sound files, for tools and tests.
     static std::string encode(const std::map<std::string, std::string>& sounds);
 
+    // The decoded sound, or null when the bank has none of that name or it does not decode (logged
+    // the first time it is asked for).
     std::shared_ptr<Sample> find(std::string_view name) const;
-    void add(const std::string& name, std::shared_ptr<Sample> sample) { _sounds[name] = std::move(sample); }
-    // Every sound of the other bank, replacing those of the same name.
+    std::vector<std::string> names() const;
+    void add(const std::string& name, std::shared_ptr<Sample> sample);
+    // Every sound of the other bank, replacing those of the same name; a sound is still decoded once.
     void addAll(const SoundBank& other);
     size_t size() const { return _sounds.size(); }
     void clear() { _sounds.clear(); }
 
   private:
-    std::map<std::string, std::shared_ptr<Sample>, std::less<>> _sounds;
+    struct Entry {
+        std::shared_ptr<const std::string> file;  // the whole bank file; null for an added sample
+        std::string_view bytes;                   // the sound's file within it
+        std::string bankPath;
+        bool tried = false;
+        std::shared_ptr<Sample> sample;
+    };
+    std::map<std::string, std::shared_ptr<Entry>, std::less<>> _sounds;
 };
 
 }  // namespace platform

@@ -103,9 +103,14 @@ TEST_F(MixerBackendTest, BankFileSoundsDecodeAndPlay) {
         "sounds/test.bank",
         platform::SoundBank::encode({{"Click", wav(15)}, {"Junk", "RIFF?"}, {"Huge", huge}}), &error);
     ASSERT_TRUE(bank) << error;
-    EXPECT_EQ(bank->size(), 1u) << "the undecodable sounds are left out";
+    EXPECT_FALSE(bank->find("Junk"));
+    EXPECT_FALSE(bank->find("Huge"));
     EXPECT_NE(AppLog::text().find("Huge : the chunk \"data\" declares more bytes"), std::string::npos)
         << AppLog::text();
+    // An undecodable sound is tried once, not at every play.
+    AppLog::clear();
+    EXPECT_FALSE(bank->find("Huge"));
+    EXPECT_EQ(AppLog::text(), "");
     const ChannelId id = mixer.play(bank->find("Click"), 0);
     ASSERT_TRUE(id.valid());
     waitForEnds(1);
