@@ -64,11 +64,19 @@ Texture pictureTexture(const std::string& path, const std::string& bytes, std::s
     auto decodeAgain = [path](Texture& base) {
         const auto again = Files::readApp(path);
         std::string why = "cannot read the file";
-        const auto b = again ? decodeImage(*again, &why) : nullptr;
-        if (b && b->width == base.nativeWidth() && b->height == base.nativeHeight())
-            base.uploadPixels(b->rgba.data());
-        else {
-            AppLog::tr("[AssetManager] broken picture", path, ":", b ? "its size changed" : why);
+        bool shown = false;
+        if (again)
+            decodeImageRows(
+                *again,
+                [&](const ImageRows& rows) {
+                    if (rows.width == base.nativeWidth() && rows.height == base.nativeHeight())
+                        shown = base.uploadPixels(rows.rgba, rows.pitch);
+                    else
+                        why = "its size changed";
+                },
+                &why);
+        if (!shown) {
+            AppLog::tr("[AssetManager] broken picture", path, ":", why);
             // Shown as nothing from now on, rather than decoded again at every frame.
             base.dispose();
         }

@@ -42,20 +42,60 @@ Bitmap bitmapOfSurface(SDL_Surface* surface) {
     return out;
 }
 
-std::shared_ptr<Bitmap> decodeImage(std::string_view bytes, std::string* error) {
-    auto fail = [&](const char* what) -> std::shared_ptr<Bitmap> {
-        if (error) *error = std::string(what) + ": " + SDL_GetError();
+namespace {
+
+void failWith(std::string* error, const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+}
+
+SDL_Surface* loadSurface(std::string_view bytes, std::string* error) {
+    if (bytes.empty()) {
+        failWith(error, "no data");
         return nullptr;
-    };
-    if (bytes.empty()) return fail("no data");
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return fail("cannot read the data");
+    if (!rw) {
+        failWith(error, "cannot read the data");
+        return nullptr;
+    }
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return fail("not a picture");
+    if (!loaded) failWith(error, "not a picture");
+    return loaded;
+}
+
+}  // namespace
+
+std::shared_ptr<Bitmap> decodeImage(std::string_view bytes, std::string* error) {
+    SDL_Surface* loaded = loadSurface(bytes, error);
+    if (!loaded) return nullptr;
     auto bmp = std::make_shared<Bitmap>(bitmapOfSurface(loaded));
     SDL_FreeSurface(loaded);
-    if (bmp->empty()) return fail("cannot convert the picture");
+    if (bmp->empty()) {
+        failWith(error, "cannot convert the picture");
+        return nullptr;
+    }
     return bmp;
+}
+
+bool decodeImageRows(std::string_view bytes, const std::function<void(const ImageRows&)>& use,
+                     std::string* error) {
+    SDL_Surface* loaded = loadSurface(bytes, error);
+    if (!loaded) return false;
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(loaded)) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
+            if (rgba) SDL_FreeSurface(rgba);
+            failWith(error, "cannot convert the picture");
+            return false;
+        }
+    }
+    SDL_LockSurface(rgba);
+    use(ImageRows{static_cast<const uint8_t*>(rgba->pixels), rgba->pitch, rgba->w, rgba->h});
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
 }
 
 }  // namespace platform

@@ -460,15 +460,16 @@ SDL_Texture* Painter::gpuTexture(TextureData& d) {
     if (d.disposed) return nullptr;
     if (d.gpu && d.owner == this) return d.gpu;
     if (d.gpu) d.releaseGpu();  // uploaded by another painter
-    if (d.pixels.empty() && d.restore && !d.target) {
-        Texture handle = Texture::ofBase(d);
-        d.restore(handle);
-    }
-    if (d.pixels.empty() && !d.target) {
+    // Pixels that are gone are refilled by their routine straight into the new GPU copy, so that a
+    // large picture decoded at its first draw never sits in memory twice.
+    const bool refill = d.pixels.empty() && d.restore && !d.target;
+    const bool wasLost = d.lost;
+    auto nothingToShow = [&d]() -> SDL_Texture* {
         if (!d.lost) AppLog::tr("[Painter] a texture of", d.width, "x", d.height, "has no pixels to show");
         d.lost = true;
         return nullptr;
-    }
+    };
+    if (d.pixels.empty() && !d.target && !refill) return nothingToShow();
     const auto access = d.target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, access, d.width, d.height);
     if (!t) {
@@ -478,7 +479,7 @@ SDL_Texture* Painter::gpuTexture(TextureData& d) {
     }
     SDL_SetTextureScaleMode(t, d.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (!d.target) {
+    if (!d.target && !refill) {
         SDL_UpdateTexture(t, nullptr, d.pixels.data(), d.width * 4);
         d.opaque = TextureData::allOpaque(d.pixels);
         if (d.restore && !d.keepPixels) {
@@ -490,6 +491,17 @@ SDL_Texture* Painter::gpuTexture(TextureData& d) {
     d.owner = this;
     d.lost = false;
     _uploaded.insert(&d);
+    if (refill) {
+        const uint64_t before = d.version;
+        Texture handle = Texture::ofBase(d);
+        d.restore(handle);
+        if (d.disposed) return nullptr;  // the routine found its picture broken; the copy is gone
+        if (d.version == before) {
+            d.releaseGpu();
+            d.lost = wasLost;
+            return nothingToShow();
+        }
+    }
     if (d.target) {
         d.premultiplied = _customBlend;
         drawInto(d, nullptr, {}, true, 0);

@@ -211,11 +211,16 @@ void Texture::setRestore(std::function<void(Texture& base)> routine) {
 
 bool Texture::uploadPixels(const void* pixels, int pitch, PixelLayout layout) {
     if (!_base || !pixels || _base->target) return false;
-    std::vector<uint8_t> px;
-    copyPixels(px, _base->width, _base->height, pixels, pitch, layout);
     _base->disposed = false;
     _base->lost = false;
     ++_base->version;
+    // A GPU copy that its routine refills keeps no pixels in memory: the rows go up as they are.
+    if (_base->gpu && _base->restore && !_base->keepPixels && layout == PixelLayout::Rgba) {
+        SDL_UpdateTexture(_base->gpu, nullptr, pixels, pitch > 0 ? pitch : _base->width * 4);
+        return true;
+    }
+    std::vector<uint8_t> px;
+    copyPixels(px, _base->width, _base->height, pixels, pitch, layout);
     if (_base->gpu) {
         SDL_UpdateTexture(_base->gpu, nullptr, px.data(), _base->width * 4);
         _base->opaque = TextureData::allOpaque(px);

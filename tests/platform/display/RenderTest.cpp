@@ -8,12 +8,14 @@
 #include <optional>
 #include <vector>
 
+#include "AppLog.h"
 #include "platform/app/Application.h"
 #include "platform/app/TimeSource.h"
 #include "platform/display/Image.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/RenderTexture.h"
+#include "platform/display/TextureData.h"
 
 using namespace platform;
 
@@ -167,6 +169,51 @@ TEST_F(HeadlessApp, TexturesComeBackAfterALostContext) {
     app.render();
     EXPECT_EQ(Frame(app).at(9, 1), (Rgb{0, 0, 0}));
     EXPECT_EQ(restores, 1);
+}
+
+// A picture whose pixels come at its first draw (the pack's pictures) goes from its routine's rows
+// straight to the GPU: rows given further apart than a row's width land in place, and no copy of
+// them stays in memory. A routine that gives nothing, or disposes its broken picture, leaves a
+// picture that draws nothing, logged once.
+TEST_F(HeadlessApp, APictureFilledAtItsFirstDrawShowsItsRowsAndKeepsNoPixels) {
+    constexpr int W = 3, H = 2, PITCH = 5 * 4;
+    std::vector<uint8_t> rows(size_t(PITCH) * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < PITCH / 4; ++x) {
+            uint8_t* p = &rows[size_t(y) * PITCH + size_t(x) * 4];
+            const Rgb c = x >= W ? Rgb{255, 0, 0} : y == 0 ? Rgb{0, 200, 0} : Rgb{0, 0, 200};
+            p[0] = uint8_t(c[0]), p[1] = uint8_t(c[1]), p[2] = uint8_t(c[2]), p[3] = 255;
+        }
+    int fills = 0;
+    Texture late = Texture::deferred(W, H, [&](Texture& base) {
+        ++fills;
+        base.uploadPixels(rows.data(), PITCH);
+    });
+    Texture givesNothing = Texture::deferred(W, H, [](Texture&) {});
+    Texture broken = Texture::deferred(W, H, [](Texture& base) { base.dispose(); });
+    app.stage().addChild(std::make_unique<Image>(late));
+    app.stage().addChild(std::make_unique<Image>(givesNothing))->setX(8);
+    app.stage().addChild(std::make_unique<Image>(broken))->setX(16);
+    AppLog::clear();
+    app.render();
+    const Frame f(app);
+    for (int x = 0; x < W; ++x) {
+        EXPECT_EQ(f.at(x, 0), (Rgb{0, 200, 0})) << x;
+        EXPECT_EQ(f.at(x, 1), (Rgb{0, 0, 200})) << x;
+    }
+    EXPECT_EQ(f.at(W, 0), (Rgb{0, 0, 0})) << "the padding of the rows is not shown";
+    EXPECT_EQ(f.at(9, 0), (Rgb{0, 0, 0}));
+    EXPECT_EQ(f.at(17, 0), (Rgb{0, 0, 0}));
+    EXPECT_TRUE(late.data()->pixels.empty());
+    EXPECT_EQ(fills, 1);
+
+    app.render();
+    EXPECT_EQ(Frame(app).at(1, 1), (Rgb{0, 0, 200}));
+    EXPECT_EQ(fills, 1) << "filled once, not at every frame";
+    const std::string& log = AppLog::text();
+    const auto first = log.find("has no pixels to show");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("has no pixels to show", first + 1), std::string::npos) << log;
 }
 
 TEST(Texture, PremultipliedWordsAndTrimmedTurnedRegions) {
