@@ -65,9 +65,9 @@ void watchTheStart(platform::Application& app, int64_t mainMs) {
         if (!view || !view->isScreenMenu()) return false;
         std::fprintf(stderr,
                      "match3: start: main %lld ms, first frame %lld ms, menu %lld ms after the process "
-                     "started; peak memory %lld MB\n",
+                     "started; processor time %lld ms; peak memory %lld MB\n",
                      static_cast<long long>(mainMs), static_cast<long long>(firstMs),
-                     static_cast<long long>(now),
+                     static_cast<long long>(now), static_cast<long long>(platform::ProcessInfo::cpuMillis()),
                      static_cast<long long>(platform::ProcessInfo::peakResidentKb() / 1024));
         return true;
     });

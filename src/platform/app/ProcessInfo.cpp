@@ -1,5 +1,6 @@
 #include "platform/app/ProcessInfo.h"
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -36,6 +37,13 @@ int64_t ProcessInfo::peakResidentKb() {
         if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
     }
     return -1;
+}
+
+int64_t ProcessInfo::cpuMillis() {
+    rusage use{};
+    if (getrusage(RUSAGE_SELF, &use) != 0) return -1;
+    auto ms = [](const timeval& t) { return int64_t(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
 }
 
 }  // namespace platform

@@ -11,6 +11,9 @@ class ProcessInfo {
     static int64_t millisSinceStart();
     // The largest resident memory of the process so far, in kilobytes; -1 when unknown.
     static int64_t peakResidentKb();
+    // The processor time the process has used so far, all its threads, user and system, in
+    // milliseconds; on a busy machine a steadier measure of a start than the time it took.
+    static int64_t cpuMillis();
 };
 
 }  // namespace platform
