@@ -13,9 +13,11 @@
 #include <string>
 
 #include "Match3.h"
+#include "UI/LoadingScreen.h"
 #include "UI/MainView.h"
 #include "platform/app/Application.h"
 #include "platform/app/ProcessInfo.h"
+#include "platform/assets/DecodeAhead.h"
 #include "platform/core/Calls.h"
 #include "platform/core/Folders.h"
 #include "platform/standins/OutboxMailer.h"
@@ -97,6 +99,8 @@ int main(int argc, char** argv) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
 
+    // The menu's pictures are decoded while the window and its drawing context are made.
+    LoadingScreen::decodeAhead(args.width > args.height);
     platform::Application app({.screen = {.width = args.width,
                                           .height = args.height,
                                           .headless = !display,
@@ -118,5 +122,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "match3: cannot save %s\n", args.shot.c_str());
     }
     platform::Mailer::install(nullptr);
+    platform::DecodeAhead::reset();
     return 0;
 }

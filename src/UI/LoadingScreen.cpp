@@ -13,6 +13,7 @@
 #include "net/inAppPurchase/MobilePurchase.h"
 #include "net/social/BaseSNButton.h"
 #include "net/social/SNConnection.h"
+#include "platform/assets/DecodeAhead.h"
 #include "platform/assets/ImageDecoder.h"
 #include "platform/display/Disposal.h"
 #include "platform/display/Image.h"
@@ -21,6 +22,9 @@
 namespace {
 
 std::unique_ptr<BaseSNButton> silentButton;
+
+// The atlas page of the menu's buttons.
+constexpr const char* MENU_ATLAS_PAGE = "atlases/gui.png";
 
 std::string embeddedPath(const std::string& name) {
     return "embedded/" + name + ".png";
@@ -128,6 +132,17 @@ void LoadingScreen::onProgress(const PreloaderEvent& e) {
 std::string LoadingScreen::emblemFile() {
     return embeddedPath(std::string(MainView::PRELOADER_EMBLEM) + "_" +
                         (Language::isInternationale() ? Language::LANG_EN : Language::LANG_RU));
+}
+
+void LoadingScreen::decodeAhead(bool landscape) {
+    const std::string background =
+        embeddedPath(landscape ? MainView::PRELOADER_BG_LANDSCAPE : MainView::PRELOADER_BG_PORTRAIT);
+    std::vector<std::string> files;
+    for (const std::string& relative : {background, std::string(MENU_ATLAS_PAGE)})
+        if (const auto file = platform::Files::resolveApp(relative);
+            file && platform::Files::existsApp(relative))
+            files.push_back(file->string());
+    platform::DecodeAhead::start(std::move(files));
 }
 
 std::unique_ptr<platform::Image> LoadingScreen::makeBackground() {

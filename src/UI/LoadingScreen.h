@@ -38,6 +38,9 @@ class LoadingScreen : public platform::DisplayObjectContainer {
     // The emblem picture the app carries for the current language: the English one for every
     // language but Russian.
     static std::string emblemFile();
+    // Starts decoding the pictures the menu's first frame shows (the background of a window of that
+    // shape and the atlas page of the menu's buttons) while the window opens and the pack loads.
+    static void decodeAhead(bool landscape);
 
     platform::Image* background() const { return _imgBG; }
     platform::Image* emblem() const { return _emblemImg; }

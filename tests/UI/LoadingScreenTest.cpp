@@ -3,6 +3,7 @@
 #include "UI/elements/ProportionTextField.h"
 #include "managers/Atlases.h"
 #include "net/social/BaseSNButton.h"
+#include "platform/assets/DecodeAhead.h"
 #include "platform/display/Image.h"
 #include "platform/text/TextField.h"
 #include "support/GameFixture.h"
@@ -31,6 +32,28 @@ TEST_F(LoadingScreenTest, MissingGraphicsAndASoundBankStillReachTheMenu) {
     EXPECT_FALSE(Atlases::getTexture("btn_green_normal"));
     EXPECT_EQ(Language::getString("loadingTF"), "Loading:");
 }
+
+// The pictures decoded while the window opens are the ones the menu's first frame shows, upright or
+// wide: it takes them all, and none is left decoded in memory for nobody.
+class DecodeAheadTest : public LoadingScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DecodeAheadTest, TheMenusFirstFrameTakesEveryPictureDecodedAhead) {
+    const bool wide = GetParam();
+    makeApp({"lang", "settings", "embedded", "atlases", "xml_atlases", "fnt"});
+    platform::Files::setAppDir(app.path());
+    LoadingScreen::decodeAhead(wide);
+    EXPECT_EQ(platform::DecodeAhead::waiting(), 2u) << "the background and the buttons' page";
+    start(app.path(), wide ? 960 : 640, wide ? 640 : 960);
+    ASSERT_TRUE(reachMenu()) << AppLog::text();
+    driver->app().render();  // the menu's first frame
+    EXPECT_EQ(platform::DecodeAhead::waiting(), 0u);
+    platform::DecodeAhead::reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DecodeAheadTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "Wide" : "Upright";
+                         });
 
 // The stored network signs in silently once the menu is up, but only a network the game knows, and
 // only when the player did not sign out.

@@ -8,6 +8,7 @@
 
 #include "AppLog.h"
 #include "platform/app/TimeSource.h"
+#include "platform/assets/DecodeAhead.h"
 #include "platform/assets/ImageDecoder.h"
 #include "platform/core/Json.h"
 #include "platform/files/Files.h"
@@ -62,19 +63,17 @@ Texture pictureTexture(const std::string& path, const std::string& bytes, std::s
     // The pixels live on the GPU only: the file is decoded when the picture is first drawn, and read
     // again after a context loss. Most pictures of the pack are not on the first screen.
     auto decodeAgain = [path](Texture& base) {
-        const auto again = Files::readApp(path);
         std::string why = "cannot read the file";
         bool shown = false;
-        if (again)
-            decodeImageRows(
-                *again,
-                [&](const ImageRows& rows) {
-                    if (rows.width == base.nativeWidth() && rows.height == base.nativeHeight())
-                        shown = base.uploadPixels(rows.rgba, rows.pitch);
-                    else
-                        why = "its size changed";
-                },
-                &why);
+        const auto show = [&](const ImageRows& rows) {
+            if (rows.width == base.nativeWidth() && rows.height == base.nativeHeight())
+                shown = base.uploadPixels(rows.rgba, rows.pitch);
+            else
+                why = "its size changed";
+        };
+        const auto file = Files::resolveApp(path);
+        if (!file || !DecodeAhead::take(file->string(), show))
+            if (const auto again = Files::readApp(path)) decodeImageRows(*again, show, &why);
         if (!shown) {
             AppLog::tr("[AssetManager] broken picture", path, ":", why);
             // Shown as nothing from now on, rather than decoded again at every frame.

@@ -77,23 +77,31 @@ std::shared_ptr<Bitmap> decodeImage(std::string_view bytes, std::string* error) 
     return bmp;
 }
 
-bool decodeImageRows(std::string_view bytes, const std::function<void(const ImageRows&)>& use,
-                     std::string* error) {
+SDL_Surface* decodeRgbaSurface(std::string_view bytes, std::string* error) {
     SDL_Surface* loaded = loadSurface(bytes, error);
-    if (!loaded) return false;
-    SDL_Surface* rgba = loaded;
-    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(loaded)) {
-        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
-            if (rgba) SDL_FreeSurface(rgba);
-            failWith(error, "cannot convert the picture");
-            return false;
-        }
+    if (!loaded) return nullptr;
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(loaded)) return loaded;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
+        SDL_FreeSurface(rgba);
+        failWith(error, "cannot convert the picture");
+        return nullptr;
     }
+    return rgba;
+}
+
+void useRows(SDL_Surface* rgba, const std::function<void(const ImageRows&)>& use) {
     SDL_LockSurface(rgba);
     use(ImageRows{static_cast<const uint8_t*>(rgba->pixels), rgba->pitch, rgba->w, rgba->h});
     SDL_UnlockSurface(rgba);
+}
+
+bool decodeImageRows(std::string_view bytes, const std::function<void(const ImageRows&)>& use,
+                     std::string* error) {
+    SDL_Surface* rgba = decodeRgbaSurface(bytes, error);
+    if (!rgba) return false;
+    useRows(rgba, use);
     SDL_FreeSurface(rgba);
     return true;
 }

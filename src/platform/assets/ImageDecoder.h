@@ -36,5 +36,10 @@ struct ImageRows {
 // False, with the reason in *error, when the bytes are no picture.
 bool decodeImageRows(std::string_view bytes, const std::function<void(const ImageRows&)>& use,
                      std::string* error = nullptr);
+// The decoded picture as a surface of SDL_PIXELFORMAT_RGBA32, which the caller frees; null, with the
+// reason in *error, when the bytes are no picture.
+SDL_Surface* decodeRgbaSurface(std::string_view bytes, std::string* error = nullptr);
+// Hands the rows of an RGBA32 surface to `use`.
+void useRows(SDL_Surface* rgba, const std::function<void(const ImageRows&)>& use);
 
 }  // namespace platform

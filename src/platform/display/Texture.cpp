@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "AppLog.h"
+#include "platform/assets/DecodeAhead.h"
 #include "platform/assets/ImageDecoder.h"
 #include "platform/display/Painter.h"
 #include "platform/display/TextureData.h"
@@ -136,7 +137,36 @@ Texture Texture::fromSurface(SDL_Surface* surface) {
     return t;
 }
 
+namespace {
+
+// After a loss of the GPU context the picture is read again from its file.
+Texture readAgainFromFile(Texture t, const std::string& path) {
+    if (!t) return t;
+    t.setRestore([path](Texture& base) {
+        SDL_Surface* again = IMG_Load(path.c_str());
+        if (!again) {
+            AppLog::tr("[Texture] restore :: cannot read", path, IMG_GetError());
+            return;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(again, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(again);
+        if (!rgba) return;
+        SDL_LockSurface(rgba);
+        base.uploadPixels(rgba->pixels, rgba->pitch);
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+    });
+    return t;
+}
+
+}  // namespace
+
 Texture Texture::fromFile(const std::string& path) {
+    Texture ahead;
+    if (DecodeAhead::take(path, [&](const ImageRows& rows) {
+            ahead = fromPixels(rows.width, rows.height, rows.rgba, rows.pitch);
+        }))
+        return readAgainFromFile(std::move(ahead), path);
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
         AppLog::tr("[Texture] fromFile :: cannot read", path, IMG_GetError());
@@ -144,23 +174,7 @@ Texture Texture::fromFile(const std::string& path) {
     }
     Texture t = fromSurface(s);
     SDL_FreeSurface(s);
-    if (t) {
-        t.setRestore([path](Texture& base) {
-            SDL_Surface* again = IMG_Load(path.c_str());
-            if (!again) {
-                AppLog::tr("[Texture] restore :: cannot read", path, IMG_GetError());
-                return;
-            }
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(again, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(again);
-            if (!rgba) return;
-            SDL_LockSurface(rgba);
-            base.uploadPixels(rgba->pixels, rgba->pitch);
-            SDL_UnlockSurface(rgba);
-            SDL_FreeSurface(rgba);
-        });
-    }
-    return t;
+    return readAgainFromFile(std::move(t), path);
 }
 
 Texture Texture::sub(const Texture& parent, Rect region, std::optional<Rect> frame, bool rotated) {
