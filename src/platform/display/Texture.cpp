@@ -41,6 +41,16 @@ void copyPixels(std::vector<uint8_t>& out, int w, int h, const void* src, int pi
     }
 }
 
+// Every pixel of the rows has full alpha; most pictures with transparency show it in their first rows.
+bool rowsOpaque(const uint8_t* rows, int w, int h, int pitch) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = rows + size_t(y) * size_t(pitch);
+        for (int x = 0; x < w; ++x)
+            if (row[size_t(x) * 4 + 3] != 255) return false;
+    }
+    return w > 0 && h > 0;
+}
+
 bool readSurface(SDL_Surface* surface, std::vector<uint8_t>& out, int& w, int& h) {
     if (!readRgba(surface, out)) return false;
     w = surface->w;
@@ -230,7 +240,10 @@ bool Texture::uploadPixels(const void* pixels, int pitch, PixelLayout layout) {
     ++_base->version;
     // A GPU copy that its routine refills keeps no pixels in memory: the rows go up as they are.
     if (_base->gpu && _base->restore && !_base->keepPixels && layout == PixelLayout::Rgba) {
-        SDL_UpdateTexture(_base->gpu, nullptr, pixels, pitch > 0 ? pitch : _base->width * 4);
+        const int rowBytes = pitch > 0 ? pitch : _base->width * 4;
+        SDL_UpdateTexture(_base->gpu, nullptr, pixels, rowBytes);
+        _base->opaque =
+            rowsOpaque(static_cast<const uint8_t*>(pixels), _base->width, _base->height, rowBytes);
         return true;
     }
     std::vector<uint8_t> px;

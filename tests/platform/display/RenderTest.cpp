@@ -205,6 +205,7 @@ TEST_F(HeadlessApp, APictureFilledAtItsFirstDrawShowsItsRowsAndKeepsNoPixels) {
     EXPECT_EQ(f.at(9, 0), (Rgb{0, 0, 0}));
     EXPECT_EQ(f.at(17, 0), (Rgb{0, 0, 0}));
     EXPECT_TRUE(late.data()->pixels.empty());
+    EXPECT_TRUE(late.data()->opaque) << "its rows have full alpha: drawn unblended";
     EXPECT_EQ(fills, 1);
 
     app.render();
