@@ -67,6 +67,9 @@ void DecodeAhead::start(std::vector<std::string> files) {
             p.done = true;
             a.decoded.notify_all();
         }
+        // The decoder reports failures through SDL's error text, which SDL keeps per thread; a thread
+        // SDL did not start has to free it itself.
+        SDL_TLSCleanup();
     });
 }
 
