@@ -253,6 +253,26 @@ void Connection::updateUserLives() {
     p->loadFromObject({{"lives", FakeServer::getUserDB().getLives().toObject()}});
 }
 
+void Connection::refreshDailyOffers() {
+    const int64_t today = UserDB::today();
+    if (_offersAskedOn == today) return;
+    _offersAskedOn = today;
+    AppLog::tr("[Connection] refreshDailyOffers :: a new day on the device; asking for its offers");
+    // The rest of the answer (friends, episodes, the user's coins and level) is the sign-in's to
+    // take, with its own checks; here only what the day changes is merged.
+    callMethod(
+        CMD_COMMON, {{"ids", appFriendIds()}},
+        [](const json& answer) {
+            const json* user = ConvertHelper::find(answer, "user");
+            if (!user || !user->is_object()) return;
+            json offers = json::object();
+            for (const char* key : {"bonus_day", "bonus_moves", "bonus_booster"})
+                if (const json* v = ConvertHelper::find(*user, key)) offers[key] = *v;
+            if (User* p = thePlayer()) p->loadFromObject(offers);
+        },
+        {}, false);
+}
+
 void Connection::reset() {
     // Moved out first: dropping a request destroys its transport, which must not find itself queued.
     auto queue = std::move(_queue);
@@ -263,6 +283,7 @@ void Connection::reset() {
     waiting.clear();
     _refreshing = false;
     _pingTimer.cancel();
+    _offersAskedOn = -1;
     _ping.reset();
     _loaderHolds.clear();
     _host.clear();

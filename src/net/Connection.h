@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -111,6 +112,10 @@ class Connection {
                            IPurchaseManager::OnFail onFail, IPurchaseManager::OnCancel onCancel = {});
     // The lives of the device record into the player record (on the application's return).
     static void updateUserLives();
+    // A new device day can bring back the day-bound offers (the daily chest, the free moves and the
+    // free booster), which only the server tells: asks "me/common" again, without blocking the
+    // screen, and merges only those keys of its user. At most once per device day.
+    static void refreshDailyOffers();
 
     static void setShell(std::shared_ptr<ConnectionShell> shell);  // nullptr restores the stand-in
     static ConnectionShell& shell();
@@ -154,6 +159,7 @@ class Connection {
     static inline std::vector<RequestPtr> _waiting;  // waiting for a new token
     static inline bool _refreshing = false;
     static inline platform::CallHandle _pingTimer;
+    static inline int64_t _offersAskedOn = -1;  // the device day refreshDailyOffers last asked on
     static inline std::unique_ptr<ConnectionLoader> _ping;
     static inline std::map<std::string, int> _loaderHolds;  // requests holding each key
     static inline std::string _host;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "AppLog.h"
+#include "fakeServerPkg/ModelsDB/UserDB.h"
 #include "managers/Episodes.h"
 #include "utils/ConvertHelper.h"
 
@@ -79,9 +80,9 @@ bool isLoadablePhoto(const std::string& url) {
 
 }  // namespace
 
-User::User() : _passive(false) {}
+User::User() : _passive(false), _bonusReadyDay(UserDB::today()) {}
 
-User::User(Passive) : _passive(true) {}
+User::User(Passive) : _passive(true), _bonusReadyDay(UserDB::today()) {}
 
 User::~User() {
     _recoveryTimer.cancel();
@@ -123,6 +124,7 @@ void User::loadFromObject(const json& obj) {
     if (int v; readInt(obj, "level", v)) setLevel(v);
     if (int v; readInt(obj, "bonus_day", v)) {
         _bonusReady = v;
+        _bonusReadyDay = UserDB::today();
         if (!_passive) dispatch(UserEvent::BONUS_UPDATE);
     }
     if (const json* v = present(obj, "music")) setMusic(isOn(*v));

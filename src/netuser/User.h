@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -55,6 +56,9 @@ class User {
     // The booster lent by the tutorial while testBooster is above 0.
     int lentBooster() const { return _lentBooster; }
     int bonusReady() const { return _bonusReady; }
+    // The device day on which bonusReady was last merged (or the record made): a later day may have
+    // brought the chest back.
+    int64_t bonusReadyDay() const { return _bonusReadyDay; }
     int bonusMoves() const { return _bonusMoves; }
     int bonusBooster() const { return _bonusBooster; }
     bool sound() const { return _sound; }
@@ -105,6 +109,7 @@ class User {
     int _testBooster = 0;
     int _lentBooster = 0;
     int _bonusReady = 1;
+    int64_t _bonusReadyDay;
     int _bonusMoves = 0;
     int _bonusBooster = 0;
     bool _sound = false;

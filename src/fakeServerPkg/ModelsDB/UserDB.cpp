@@ -114,6 +114,10 @@ int64_t UserDB::now() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+int64_t UserDB::today() {
+    return localDay(now());
+}
+
 UserDB::UserDB() {
     const int64_t t = now();
     lives = bonus = bonus_moves = bonus_booster = t;

@@ -18,6 +18,8 @@ class UserDB {
     using Clock = std::function<int64_t()>;
     static void setClock(Clock clock);
     static int64_t now();
+    // The number of the device's local calendar day now; the day-bound offers change with it.
+    static int64_t today();
 
     struct Lives {
         int count = MAX_LIVES;

@@ -624,4 +624,39 @@ TEST_F(ChestWindowTest, FromTheLobbyBadgeToTheNextDay) {
     EXPECT_TRUE(w->dayButtons()[1]->isCurrent());
 }
 
+// Midnight passing while the lobby is shown brings the chest back without a new sign-in: the lobby
+// asks the server once for the new day's offers, and a lobby built on a later day asks at once.
+TEST_F(ChestWindowTest, TheBadgeFollowsTheDeviceDay) {
+    ASSERT_NO_FATAL_FAILURE(bootOn(15, 1));
+    ChestWindow* w = openChest();
+    ASSERT_TRUE(w);
+    platform::Random::Scope random(
+        std::make_shared<platform::ScriptedRandom>(std::vector<double>{0.9, 0.0, 0.0}));
+    ASSERT_NO_FATAL_FAILURE(takeWithoutInvite(w));
+    driver->stepMs(3500);
+    ASSERT_NO_FATAL_FAILURE(closeAll());
+    ChestButton* badge = Lobby::instance()->btnChest();
+    ASSERT_FALSE(isGreen(badge->badge()));
+    const long asked = sent("me/common");
+    driver->stepMs(2 * ChestButton::DAY_CHECK_MS);
+    EXPECT_EQ(sent("me/common"), asked) << "the same day asks nothing";
+
+    now += DAY;
+    driver->stepMs(ChestButton::DAY_CHECK_MS + 100);
+    EXPECT_EQ(sent("me/common"), asked + 1);
+    EXPECT_EQ(Match3::user().bonusReady(), 2);
+    EXPECT_TRUE(isGreen(badge->badge()));
+    driver->stepMs(3 * ChestButton::DAY_CHECK_MS);
+    EXPECT_EQ(sent("me/common"), asked + 1) << "once per day";
+
+    // A day later the record is a day old again; a chest button made now (a lobby shown again) asks
+    // before its first check. The chain was broken, so the first day waits.
+    now += 2 * DAY;
+    const auto again = std::make_unique<ChestButton>();
+    driver->stepFrames(5);
+    EXPECT_EQ(sent("me/common"), asked + 2);
+    EXPECT_EQ(Match3::user().bonusReady(), 1);
+    EXPECT_TRUE(isGreen(again->badge()));
+}
+
 }  // namespace
