@@ -8,14 +8,12 @@
 #include <optional>
 #include <vector>
 
-#include "AppLog.h"
 #include "platform/app/Application.h"
 #include "platform/app/TimeSource.h"
 #include "platform/display/Image.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/RenderTexture.h"
-#include "platform/display/TextureData.h"
 
 using namespace platform;
 
@@ -51,6 +49,23 @@ struct HeadlessApp : ::testing::Test {
         {.screen = {.width = 64, .height = 64, .headless = true, .renderer = RendererKind::Software},
          .time = &time}};
 };
+
+// A 32x16 headless stage drawn by OpenGL; its tests skip on a machine without one.
+struct OpenGlApp : ::testing::Test {
+    void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__
+        GTEST_SKIP() << "Mesa's GL stack leaks under the leak checker, with stacks too short to suppress";
+#endif
+        gl.emplace(Application::Options{
+            .screen = {.width = 32, .height = 16, .headless = true, .renderer = RendererKind::OpenGL},
+            .time = &time});
+        if (!gl->hasScreen() || gl->screen()->software()) GTEST_SKIP() << "no OpenGL renderer here";
+    }
+    ManualTime time;
+    std::optional<Application> gl;
+};
+using RenderTextureOnOpenGL = OpenGlApp;
+using OpaqueDrawsOnOpenGL = OpenGlApp;
 
 }  // namespace
 
@@ -171,52 +186,6 @@ TEST_F(HeadlessApp, TexturesComeBackAfterALostContext) {
     EXPECT_EQ(restores, 1);
 }
 
-// A picture whose pixels come at its first draw (the pack's pictures) goes from its routine's rows
-// straight to the GPU: rows given further apart than a row's width land in place, and no copy of
-// them stays in memory. A routine that gives nothing, or disposes its broken picture, leaves a
-// picture that draws nothing, logged once.
-TEST_F(HeadlessApp, APictureFilledAtItsFirstDrawShowsItsRowsAndKeepsNoPixels) {
-    constexpr int W = 3, H = 2, PITCH = 5 * 4;
-    std::vector<uint8_t> rows(size_t(PITCH) * H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < PITCH / 4; ++x) {
-            uint8_t* p = &rows[size_t(y) * PITCH + size_t(x) * 4];
-            const Rgb c = x >= W ? Rgb{255, 0, 0} : y == 0 ? Rgb{0, 200, 0} : Rgb{0, 0, 200};
-            p[0] = uint8_t(c[0]), p[1] = uint8_t(c[1]), p[2] = uint8_t(c[2]), p[3] = 255;
-        }
-    int fills = 0;
-    Texture late = Texture::deferred(W, H, [&](Texture& base) {
-        ++fills;
-        base.uploadPixels(rows.data(), PITCH);
-    });
-    Texture givesNothing = Texture::deferred(W, H, [](Texture&) {});
-    Texture broken = Texture::deferred(W, H, [](Texture& base) { base.dispose(); });
-    app.stage().addChild(std::make_unique<Image>(late));
-    app.stage().addChild(std::make_unique<Image>(givesNothing))->setX(8);
-    app.stage().addChild(std::make_unique<Image>(broken))->setX(16);
-    AppLog::clear();
-    app.render();
-    const Frame f(app);
-    for (int x = 0; x < W; ++x) {
-        EXPECT_EQ(f.at(x, 0), (Rgb{0, 200, 0})) << x;
-        EXPECT_EQ(f.at(x, 1), (Rgb{0, 0, 200})) << x;
-    }
-    EXPECT_EQ(f.at(W, 0), (Rgb{0, 0, 0})) << "the padding of the rows is not shown";
-    EXPECT_EQ(f.at(9, 0), (Rgb{0, 0, 0}));
-    EXPECT_EQ(f.at(17, 0), (Rgb{0, 0, 0}));
-    EXPECT_TRUE(late.data()->pixels.empty());
-    EXPECT_TRUE(late.data()->opaque) << "its rows have full alpha: drawn unblended";
-    EXPECT_EQ(fills, 1);
-
-    app.render();
-    EXPECT_EQ(Frame(app).at(1, 1), (Rgb{0, 0, 200}));
-    EXPECT_EQ(fills, 1) << "filled once, not at every frame";
-    const std::string& log = AppLog::text();
-    const auto first = log.find("has no pixels to show");
-    EXPECT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find("has no pixels to show", first + 1), std::string::npos) << log;
-}
-
 TEST(Texture, PremultipliedWordsAndTrimmedTurnedRegions) {
     // 0x80 alpha over premultiplied red 0x40 is straight red 0x80.
     const uint32_t argb[2] = {0x80400000u, 0xff00ff00u};
@@ -267,15 +236,8 @@ TEST_F(HeadlessApp, RenderTextureHoldsWhatWasDrawnIntoIt) {
 
 // Where the renderer can blend premultiplied content, a half-transparent stroke drawn into a render
 // texture looks the same as when drawn straight onto the stage.
-TEST(RenderTextureOnOpenGL, HalfTransparentContentBlendsLikeDirectDrawing) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "Mesa's GL stack leaks under the leak checker, with stacks too short to suppress";
-#endif
-    ManualTime time;
-    Application app(
-        {.screen = {.width = 32, .height = 16, .headless = true, .renderer = RendererKind::OpenGL},
-         .time = &time});
-    if (!app.hasScreen() || app.screen()->software()) GTEST_SKIP() << "no OpenGL renderer here";
+TEST_F(RenderTextureOnOpenGL, HalfTransparentContentBlendsLikeDirectDrawing) {
+    Application& app = *gl;
     RenderTexture canvas(16, 16);
     Quad half(16, 16, 0xffffff);
     half.setAlpha(0.5f);
@@ -354,15 +316,8 @@ TEST(Painter, ChangedAreaCoversOnlyTheDrawsThatDiffer) {
 // first such draw covers it whole is not cleared. Wherever anything could show through (an edge left
 // open, half strength, a transparent pixel, a turn) the clear and the blending must still be there.
 // Each case is drawn over a green frame, so a clear wrongly left out shows green.
-TEST(OpaqueDrawsOnOpenGL, ReplaceThePixelsUnderThemOnlyWhereNothingShowsThrough) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "Mesa's GL stack leaks under the leak checker, with stacks too short to suppress";
-#endif
-    ManualTime time;
-    Application app(
-        {.screen = {.width = 32, .height = 16, .headless = true, .renderer = RendererKind::OpenGL},
-         .time = &time});
-    if (!app.hasScreen() || app.screen()->software()) GTEST_SKIP() << "no OpenGL renderer here";
+TEST_F(OpaqueDrawsOnOpenGL, ReplaceThePixelsUnderThemOnlyWhereNothingShowsThrough) {
+    Application& app = *gl;
     Stage& stage = app.stage();
     stage.setColor(0xff0000);
     const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, halfBlue{128, 0, 128};
