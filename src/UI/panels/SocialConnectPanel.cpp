@@ -9,8 +9,9 @@
 
 namespace {
 // The network's mark stands on a tile at the left of its button (design px of the 300 x 80 face);
-// the name fills the rest.
-constexpr int LABEL_X = 76, LABEL_RIGHT_MARGIN = 14, LABEL_Y = 6, LABEL_BOTTOM_MARGIN = 14;
+// the name fills the rest, centred on the plate, whose middle is 38 px down (its shadow takes the
+// lowest rows).
+constexpr int LABEL_X = 76, LABEL_RIGHT_MARGIN = 14, LABEL_Y = 8, LABEL_BOTTOM_MARGIN = 12;
 }  // namespace
 
 SocialConnectPanel::SocialConnectPanel(std::function<void()> callback) : _callback(std::move(callback)) {

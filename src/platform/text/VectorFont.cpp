@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/assets/ImageDecoder.h"
@@ -58,11 +59,29 @@ float VectorFont::measure(std::string_view text, float size, bool kerning, bool 
 
 Bitmap VectorFont::renderLine(std::string_view text, float size, bool kerning, bool bold) const {
     if (text.empty()) return {};
+    TTF_Font* f = face(size, kerning, bold);
     const std::string s(text);
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(face(size, kerning, bold), s.c_str(), SDL_Color{255, 255, 255, 255});
-    Bitmap out = bitmapOfSurface(surface);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    Bitmap drawn = bitmapOfSurface(surface);
     SDL_FreeSurface(surface);
+    if (drawn.empty()) return drawn;
+    // SDL_ttf lowers a whole line by as far as its tallest letter climbs over the face's ascent, so
+    // a line with an "Й" would stand lower than one without. Some faces also give their ascent as
+    // the capitals' height and keep the room for accents in the line gap; that room belongs above
+    // the letters, or every line sits high in its box. The baseline is put back where the face says.
+    const int ascent = TTF_FontAscent(f);
+    int rise = 0;
+    for (char32_t c : decodeUtf8(text)) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(f, static_cast<Uint32>(c), &minX, &maxX, &minY, &maxY, &advance) == 0)
+            rise = std::max(rise, maxY - ascent);
+    }
+    const int shift = std::max(0, TTF_FontLineSkip(f) - TTF_FontHeight(f)) - rise;
+    if (shift == 0) return drawn;
+    // A letter that climbs higher than the gap loses its topmost rows to the line above.
+    Bitmap out(drawn.width, std::max(1, drawn.height + shift));
+    for (int y = std::max(0, shift); y < out.height; ++y)
+        std::copy_n(drawn.pixel(0, y - shift), static_cast<size_t>(drawn.width) * 4, out.pixel(0, y));
     return out;
 }
 

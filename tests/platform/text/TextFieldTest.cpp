@@ -1,6 +1,7 @@
 #include "platform/text/TextField.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AppLog.h"
 #include "platform/app/TestDriver.h"
@@ -208,4 +209,48 @@ TEST_F(VectorTextTest, FieldDrawsItsLinesAsOnePictureAndShrinksToFit) {
     auto* picture = static_cast<Image*>(field->childAt(0));
     EXPECT_EQ(picture->color(), 0xff0000u);
     EXPECT_NEAR(picture->width(), field->textBounds().width, 3);
+}
+
+namespace {
+// The first and last rows of a picture that hold ink between two columns, or {-1, -1}.
+std::pair<int, int> inkRows(const Bitmap& b, int fromX, int toX) {
+    int first = -1, last = -1;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = std::max(0, fromX); x < std::min(b.width, toX); ++x)
+            if (b.pixel(x, y)[3] > 128) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+}  // namespace
+
+// Every vector face of the pack: a line keeps its baseline whatever letters it holds, and its
+// capitals stand in the middle of the line, so a centred label is centred on its button.
+TEST(VectorFontLines, CapitalsStandInTheMiddleOfTheLineWhateverTheLineHolds) {
+    const auto manifest = nlohmann::json::parse(
+        Files::readFile(std::string(MATCH3_SOURCE_DIR) + "/data/manifest/fonts.json").value_or("{}"), nullptr,
+        false);
+    ASSERT_TRUE(manifest.contains("vector"));
+    for (const auto& entry : manifest["vector"]) {
+        const std::string name = entry.value("name", "");
+        auto font = VectorFont::fromBytes(name, Files::readFile(entry.value("regular", "")).value_or(""),
+                                          Files::readFile(entry.value("bold", "")).value_or(""));
+        if (!font) {
+            ADD_FAILURE() << name << ": its face cannot be read";
+            continue;
+        }
+        for (const bool bold : {false, true})
+            for (const float size : {14.f, 20.f, 31.f, 48.f}) {
+                SCOPED_TRACE(name + (bold ? " bold " : " ") + std::to_string(int(size)));
+                const int h = int(font->measure("H", size, true, bold));
+                const auto plain = inkRows(font->renderLine("HH", size, true, bold), 0, h);
+                const auto accented = inkRows(font->renderLine("HЙÅ", size, true, bold), 0, h);
+                ASSERT_GE(plain.first, 0);
+                EXPECT_EQ(accented, plain);
+                const float middle = (plain.first + plain.second + 1) / 2.f, line = font->lineHeight(size);
+                EXPECT_NEAR(middle, line / 2, 0.08f * line);
+            }
+    }
 }
