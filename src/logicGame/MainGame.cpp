@@ -56,16 +56,20 @@ namespace {
 constexpr uint32_t BG_COLOR = 0x1E3A2B;
 constexpr float BACKDROP_BLUR = 20;
 
+// The map's border pixels carry on past its edges, so the blur keeps the border as bright and as
+// opaque as the middle: no dark fringe of the stage's colour shows through at the screen's edges.
+platform::Bitmap blurredMap(const platform::Bitmap& map) {
+    return platform::blurred(map, BACKDROP_BLUR, platform::BlurEdges::Clamp);
+}
+
 // The map the player came from, blurred, behind the level; a plain fill when the map kept no
 // picture. The blurred pixels are not kept: after a loss of the GPU context they are made again.
 std::unique_ptr<platform::DisplayObject> makeBackdrop() {
     const std::shared_ptr<const platform::Bitmap> map = Map::mapBitmap();
     if (!map || map->empty()) return std::make_unique<PlainBackdrop>(BG_COLOR);
-    const platform::Bitmap soft = platform::blurred(*map, BACKDROP_BLUR);
+    const platform::Bitmap soft = blurredMap(*map);
     platform::Texture texture = platform::Texture::fromPixels(soft.width, soft.height, soft.rgba.data());
-    texture.setRestore([map](platform::Texture& base) {
-        base.uploadPixels(platform::blurred(*map, BACKDROP_BLUR).rgba.data());
-    });
+    texture.setRestore([map](platform::Texture& base) { base.uploadPixels(blurredMap(*map).rgba.data()); });
     return std::make_unique<ScreenBackdrop>(std::move(texture));
 }
 

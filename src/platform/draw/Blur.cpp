@@ -7,28 +7,38 @@ namespace platform {
 namespace {
 
 // One running-sum box pass of half-width r along rows (stride 1) or columns, over 4 float channels.
-void boxPass(std::vector<float>& px, int w, int h, int r, bool rows) {
+void boxPass(std::vector<float>& px, int w, int h, int r, bool rows, BlurEdges edges) {
     if (r <= 0) return;
     const int n = rows ? w : h, lines = rows ? h : w;
-    std::vector<float> line(static_cast<size_t>(n) * 4);
+    // The line with r pixels of what lies past each end on both sides, so the sum reads no bounds.
+    std::vector<float> line(static_cast<size_t>(n + 2 * r) * 4, 0.0f);
     const float scale = 1.0f / static_cast<float>(2 * r + 1);
     for (int l = 0; l < lines; ++l) {
         auto at = [&](int i) -> float* {
             const size_t idx = rows ? static_cast<size_t>(l) * w + i : static_cast<size_t>(i) * w + l;
             return &px[idx * 4];
         };
-        for (int i = 0; i < n; ++i) std::copy_n(at(i), 4, &line[static_cast<size_t>(i) * 4]);
+        for (int i = -r; i < n + r; ++i) {
+            float* to = &line[static_cast<size_t>(i + r) * 4];
+            if (i >= 0 && i < n)
+                std::copy_n(at(i), 4, to);
+            else if (edges == BlurEdges::Clamp)
+                std::copy_n(at(std::clamp(i, 0, n - 1)), 4, to);
+            else
+                std::fill_n(to, 4, 0.0f);
+        }
+        // line[k] is the pixel at k - r: the window of pixel i is line[i .. i + 2r].
         float sum[4] = {0, 0, 0, 0};
-        // Outside the picture counts as transparent.
-        for (int i = 0; i <= std::min(r, n - 1); ++i)
-            for (int c = 0; c < 4; ++c) sum[c] += line[static_cast<size_t>(i) * 4 + c];
+        for (int k = 0; k < 2 * r; ++k)
+            for (int c = 0; c < 4; ++c) sum[c] += line[static_cast<size_t>(k) * 4 + c];
         for (int i = 0; i < n; ++i) {
+            const float* add = &line[static_cast<size_t>(i + 2 * r) * 4];
+            const float* drop = &line[static_cast<size_t>(i) * 4];
             float* out = at(i);
-            for (int c = 0; c < 4; ++c) out[c] = sum[c] * scale;
-            const int add = i + r + 1, drop = i - r;
             for (int c = 0; c < 4; ++c) {
-                if (add < n) sum[c] += line[static_cast<size_t>(add) * 4 + c];
-                if (drop >= 0) sum[c] -= line[static_cast<size_t>(drop) * 4 + c];
+                sum[c] += add[c];
+                out[c] = sum[c] * scale;
+                sum[c] -= drop[c];
             }
         }
     }
@@ -36,7 +46,7 @@ void boxPass(std::vector<float>& px, int w, int h, int r, bool rows) {
 
 }  // namespace
 
-Bitmap blurred(const Bitmap& source, float radius) {
+Bitmap blurred(const Bitmap& source, float radius, BlurEdges edges) {
     Bitmap out(source.width, source.height);
     if (source.empty()) return out;
     const size_t count = static_cast<size_t>(source.width) * source.height;
@@ -49,8 +59,8 @@ Bitmap blurred(const Bitmap& source, float radius) {
     // Three box passes of this half-width give a Gaussian of about the radius as its sigma.
     const int r = static_cast<int>(std::lround(std::max(0.0f, radius) * 0.85f));
     for (int pass = 0; pass < 3; ++pass) {
-        boxPass(px, source.width, source.height, r, true);
-        boxPass(px, source.width, source.height, r, false);
+        boxPass(px, source.width, source.height, r, true, edges);
+        boxPass(px, source.width, source.height, r, false, edges);
     }
     for (size_t i = 0; i < count; ++i) {
         const float a = px[i * 4 + 3];

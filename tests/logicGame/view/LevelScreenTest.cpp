@@ -26,10 +26,12 @@
 #include "logicGame/view/FieldPanelMobile.h"
 #include "logicGame/view/GameStage.h"
 #include "logicGame/view/PossibleSwap.h"
+#include "logicGame/view/elements/ScreenBackdrop.h"
 #include "logicGame/view/panels/GameMovesPanel.h"
 #include "logicGame/view/panels/GameScorePanel.h"
 #include "logicGame/view/panels/LeftPanel.h"
 #include "platform/display/Image.h"
+#include "platform/display/TextureData.h"
 #include "platform/tween/Juggler.h"
 #include "support/LevelFixture.h"
 
@@ -292,17 +294,21 @@ TEST_F(LevelScreenTest, ARecordThatCannotBePlayedBuildsNothingAndGoesBackToTheLo
 }
 
 // The backdrop is the map the player came from, blurred and scaled as the map is; without a map
-// picture (none loaded, or it failed) it is a plain fill.
+// picture (none loaded, or it failed) it is a plain fill. The blurred map stays opaque to its
+// border, so the stage's colour darkens none of the screen's edges.
 TEST_F(LevelScreenTest, TheBackdropIsTheBlurredMapOrAPlainFill) {
     boot();
     ASSERT_TRUE(Map::mapBitmap());
     startLevel(3);
-    auto* blurred = dynamic_cast<platform::Image*>(MainGame::instance()->backdrop());
+    auto* blurred = dynamic_cast<ScreenBackdrop*>(MainGame::instance()->backdrop());
     ASSERT_TRUE(blurred);
     EXPECT_EQ(MainGame::instance()->childIndex(blurred), 0);
     EXPECT_EQ(blurred->y(), 0);
     EXPECT_GE(blurred->width(), 640 - 1);
     EXPECT_GE(blurred->height(), 960 - 1);
+    const std::vector<uint8_t>* pixels = platform::Texture::pixelsOf(*blurred->picture().texture().data());
+    ASSERT_TRUE(pixels);
+    EXPECT_TRUE(platform::TextureData::allOpaque(*pixels)) << "every pixel of the blurred map has full alpha";
     driver->stepFrames(1);
     view().switchScreen(MainView::SCREEN_LOBBY);
     ASSERT_FALSE(MainGame::instance());

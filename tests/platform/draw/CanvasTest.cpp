@@ -4,6 +4,9 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/app/TestDriver.h"
 #include "platform/display/Image.h"
 #include "platform/draw/Blur.h"
@@ -83,6 +86,52 @@ TEST(Canvas, BlurSpreadsAlphaButNoDarkness) {
     EXPECT_EQ(out.pixel(12, 10)[0], 255) << "colour keeps its strength at the fringe";
     EXPECT_EQ(out.pixel(12, 10)[1], 0);
     EXPECT_EQ(blurred(b, 0).rgba, b.rgba);
+}
+
+// A picture that fills its frame (the map behind the level) is blurred with its edge pixels carried
+// on past the border: a flat colour stays that colour and opaque up to its corners, and stripes
+// across a picture keep their colour from one end to the other, also where the picture is
+// narrower than the blur. Left to fade out, as glows do, the same flat picture darkens at its edges.
+TEST(Canvas, BlurWithClampedEdgesKeepsTheBorderAsBrightAsTheMiddle) {
+    struct Case {
+        int width, height;
+        float radius;
+        bool stripes;  // columns of three colours in turn, else one flat colour
+    };
+    const Case cases[] = {{40, 30, 5, false}, {3, 50, 20, false}, {1, 1, 20, false}, {24, 40, 6, true}};
+    const uint32_t colours[] = {0x4a8c3e, 0xd0e8f0, 0x203018};
+    for (const Case& k : cases) {
+        Bitmap b(k.width, k.height);
+        for (int y = 0; y < k.height; ++y)
+            for (int x = 0; x < k.width; ++x) {
+                const uint32_t rgb = colours[k.stripes ? x / 3 % 3 : 0];
+                uint8_t* p = b.pixel(x, y);
+                p[0] = uint8_t(rgb >> 16), p[1] = uint8_t(rgb >> 8), p[2] = uint8_t(rgb), p[3] = 255;
+            }
+        const Bitmap out = blurred(b, k.radius, BlurEdges::Clamp);
+        const std::string what = std::to_string(k.width) + "x" + std::to_string(k.height);
+        ASSERT_EQ(out.width, k.width) << what;
+        ASSERT_EQ(out.height, k.height) << what;
+        int off = 0;
+        for (int y = 0; y < k.height; ++y)
+            for (int x = 0; x < k.width; ++x) {
+                const uint8_t* got = out.pixel(x, y);
+                // Down a column nothing changes; a flat picture keeps its colour everywhere.
+                const uint8_t* want = k.stripes ? out.pixel(x, k.height / 2) : b.pixel(x, y);
+                off += got[3] != 255;
+                for (int c = 0; c < 3; ++c) off += std::abs(int(got[c]) - int(want[c])) > 1;
+            }
+        EXPECT_EQ(off, 0) << what;
+        if (k.stripes) {
+            EXPECT_NE(rgbaAt(out, 0, 0), rgbaAt(out, 4, 0)) << "the stripes are blurred, not lost";
+        }
+    }
+
+    Bitmap flat(40, 30);
+    for (size_t i = 0; i < flat.rgba.size(); i += 4) flat.rgba[i + 1] = 200, flat.rgba[i + 3] = 255;
+    const Bitmap faded = blurred(flat, 5);
+    EXPECT_EQ(alphaAt(faded, 20, 15), 255);
+    EXPECT_LT(alphaAt(faded, 0, 0), 128) << "a glow fades out past the border";
 }
 
 TEST(Canvas, DropShadowFallsAtItsAngle) {

@@ -6,7 +6,7 @@
 // blending, no scaling and no clear under it: scaling and blending a large picture over a cleared
 // screen every frame is a large share of a frame on a renderer without a GPU. The software renderer
 // draws the picture straight: it fills no faster from a copy, and blends the copy a shade darker
-// where the picture's blurred edges leave its pixels short of full alpha.
+// wherever the picture has pixels short of full alpha.
 class ScreenBackdrop : public platform::Image {
   public:
     explicit ScreenBackdrop(platform::Texture picture);
