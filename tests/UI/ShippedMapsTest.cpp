@@ -1,13 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "UI/Lobby.h"
 #include "UI/Map.h"
+#include "UI/elements/ChallengeLobbyButton.h"
+#include "UI/elements/ChestButton.h"
+#include "UI/elements/ComicsButton.h"
 #include "UI/elements/PlayNowButton.h"
+#include "UI/elements/ViralButton.h"
+#include "UI/mapElements/BaseMapAnimationLayer.h"
+#include "UI/mapElements/MapAnimations1.h"
 #include "UI/mapElements/MapDor.h"
 #include "UI/mapElements/MapLevel.h"
+#include "UI/panels/LobbyLifePanel.h"
+#include "UI/panels/LobbyMoneyPanel.h"
+#include "UI/panels/MapsPreviewPanel.h"
+#include "UI/panels/SettingsPanel.h"
+#include "platform/display/Image.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -49,7 +62,7 @@ std::vector<int> range(int from, int to) {
 }
 
 TEST_F(ShippedMapsTest, ANewPlayerSeesLevelsOneToFiveOnTheFirstMapAndEachEpisodeHasItsButtons) {
-    for (const auto& [w, h] : {std::pair{640, 960}, std::pair{960, 640}}) {
+    for (const auto& [w, h] : {std::pair{640, 960}, std::pair{540, 960}, std::pair{960, 640}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         SCOPED_TRACE(size);
         start(pack(), w, h);
@@ -88,19 +101,86 @@ std::string hitAt(platform::TestDriver& driver, platform::Point p) {
     return chain.empty() ? "nothing" : chain;
 }
 
+std::string describe(const platform::Rect& r) {
+    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ") " +
+           std::to_string(int(r.width)) + " x " + std::to_string(int(r.height));
+}
+
+bool overlap(const platform::Rect& a, const platform::Rect& b) {
+    return !a.intersection(b).empty();
+}
+
+// A rectangle of the object's own space in another's (nullptr: the stage's).
+platform::Rect inSpace(const platform::DisplayObject& o, const platform::Rect& local,
+                       const platform::DisplayObject* space) {
+    return o.transformationMatrixTo(space).transformRect(local);
+}
+
+platform::Rect faceOf(const BaseButton& button, const platform::DisplayObject* space) {
+    const platform::Texture& face = button.upTexture();
+    return inSpace(button, {0, 0, float(face.width()), float(face.height())}, space);
+}
+
+// What a level button shows: its face and the stars above it.
+platform::Rect buttonBox(const MapLevel& button, const platform::DisplayObject* space = nullptr) {
+    platform::Rect box = faceOf(button, space);
+    for (const platform::Image* star : button.stars()) box = box.united(star->bounds(space));
+    return box;
+}
+
+// The door's picture and, on a finished episode, its open button.
+platform::Rect doorBox(const MapDor& door, const platform::DisplayObject* space = nullptr) {
+    platform::Rect box = faceOf(door, space);
+    if (door.openButton()) box = box.united(door.openButton()->bounds(space));
+    return box;
+}
+
+// The lobby's own controls on the stage as they stand, Play Now at the top of its breath and the
+// settings with their strip closed.
+std::vector<std::pair<std::string, platform::Rect>> lobbyControls() {
+    const Lobby& lobby = *Lobby::instance();
+    std::vector<std::pair<std::string, platform::Rect>> out;
+    const std::pair<const char*, const platform::DisplayObject*> parts[] = {
+        {"coins", lobby.moneyPanel()},
+        {"lives", lobby.lifePanel()},
+        {"chest", lobby.btnChest()},
+        {"help", lobby.btnHelp()},
+        {"comics", lobby.btnComics()},
+        {"challenges", lobby.btnChallenges()},
+        {"settings", lobby.settings()->gear()},
+        {"maps", lobby.mapsPreview()->button()}};
+    for (const auto& [name, part] : parts) out.emplace_back(name, part->bounds(nullptr));
+    const PlayNowButton& play = *lobby.playButton();
+    const platform::Rect now = play.bounds(nullptr);
+    const float grow = (play.baseScale() + PlayNowButton::PULSE_AMPLITUDE) / play.scaleX();
+    const float w = now.width * grow, h = now.height * grow;
+    out.emplace_back("play", platform::Rect{now.x + (now.width - w) / 2, now.y + (now.height - h) / 2, w, h});
+    return out;
+}
+
+// Which of the lobby's controls cover any part of the box, or an empty text when none does.
+std::string coveredBy(const platform::Rect& box) {
+    std::string by;
+    for (const auto& [name, control] : lobbyControls())
+        if (overlap(box, control)) by += " " + name + " " + describe(control);
+    return by;
+}
+
 // With the map centred on a level as the game centres it (the marker's level, after a win, after a
-// rebuild), no lobby control covers the middle of the level's button: the player taps it without
-// dragging the map first. The same for the door, with the player on the episode's last level won.
-TEST_F(ShippedMapsTest, EveryLevelButtonAndDoorIsFreeToTapWithTheMapCentredOnItUprightAndWide) {
+// rebuild), the level's button stands wholly clear of the lobby's controls and a touch on its middle
+// reaches it: the player sees the whole button and taps it without dragging the map first. The same
+// for the door, with the player on the episode's last level won. Upright at the game's own window and
+// a taller one's proportions, and wide.
+TEST_F(ShippedMapsTest, EveryLevelButtonAndDoorStandsWhollyClearOfTheLobbysControlsUprightAndWide) {
     const std::pair<int, int> episodes[] = {{1, 5}, {6, 30}, {31, 55}, {56, 80}, {81, 105}, {106, 130}};
-    for (const auto& [w, h] : {std::pair{640, 960}, std::pair{960, 640}}) {
+    for (const auto& [w, h] : {std::pair{640, 960}, std::pair{540, 960}, std::pair{960, 640}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         for (int e = 1; e <= 6; ++e) {
             SCOPED_TRACE(size + ", episode " + std::to_string(e));
             const auto [first, last] = episodes[e - 1];
             FakeServer::saveUserDB({{"level", last}});
             for (int id = 1; id <= last; ++id)
-                FakeServer::saveLevelCompletedDB({{"id", id}, {"score", 5000}, {"stars", 2}});
+                FakeServer::saveLevelCompletedDB({{"id", id}, {"score", 9000}, {"stars", 3}});
             start(pack(), w, h);
             ASSERT_TRUE(reachMenu()) << AppLog::text();
             driver->tap(Menu::instance()->playButton());
@@ -111,6 +191,8 @@ TEST_F(ShippedMapsTest, EveryLevelButtonAndDoorIsFreeToTapWithTheMapCentredOnItU
             for (const auto& [id, button] : Map::instance()->mapLevels()) {
                 Map::instance()->centerOnLevel(id);
                 driver->stepFrames(1);
+                const platform::Rect box = buttonBox(*button);
+                EXPECT_EQ(coveredBy(box), "") << "level " << id << " at " << describe(box);
                 const platform::Point middle = platform::TestDriver::centreOf(button);
                 EXPECT_TRUE(reachesAt(*driver, button, middle))
                     << "level " << id << " is covered: a touch lands on " << hitAt(*driver, middle);
@@ -119,6 +201,8 @@ TEST_F(ShippedMapsTest, EveryLevelButtonAndDoorIsFreeToTapWithTheMapCentredOnItU
                 Map::instance()->centerOnLevel(last);
                 driver->stepFrames(1);
                 ASSERT_TRUE(door->openButton()) << "the finished episode's door offers no opening";
+                const platform::Rect box = doorBox(*door);
+                EXPECT_EQ(coveredBy(box), "") << "the door at " << describe(box);
                 for (platform::DisplayObject* part :
                      {static_cast<platform::DisplayObject*>(door),
                       static_cast<platform::DisplayObject*>(door->openButton())}) {
@@ -132,6 +216,53 @@ TEST_F(ShippedMapsTest, EveryLevelButtonAndDoorIsFreeToTapWithTheMapCentredOnItU
             TearDown();
             SetUp();
         }
+    }
+}
+
+// Each clip and picture of a map's decoration stands on open ground: none lies under a level button
+// or the door, where it would be lost or read as a part of them. The twinkling stars, the light
+// shafts and the rainbow that arcs over the whole meadow are meant to play over everything and are
+// left out.
+TEST_F(ShippedMapsTest, NoPieceOfAMapsDecorationLiesUnderALevelButtonOrTheDoor) {
+    const int lastOf[] = {5, 30, 55, 80, 105, 130};
+    for (int e = 1; e <= 6; ++e) {
+        SCOPED_TRACE("episode " + std::to_string(e));
+        FakeServer::saveUserDB({{"level", lastOf[e - 1]}});
+        for (int id = 1; id <= lastOf[e - 1]; ++id)
+            FakeServer::saveLevelCompletedDB({{"id", id}, {"score", 5000}, {"stars", 2}});
+        start(pack(), 640, 960);
+        ASSERT_TRUE(reachMenu()) << AppLog::text();
+        driver->tap(Menu::instance()->playButton());
+        ASSERT_TRUE(stepUntil(settledInLobby, 600)) << AppLog::text();
+        Map* map = Map::instance();
+        ASSERT_EQ(Map::currentEpisode(), e);
+        auto* layer = dynamic_cast<BaseMapAnimationLayer*>(map->decoration());
+        ASSERT_TRUE(layer);
+        std::vector<std::pair<std::string, platform::Rect>> taken;
+        for (const auto& [id, button] : map->mapLevels())
+            taken.emplace_back("level " + std::to_string(id), faceOf(*button, map));
+        if (MapDor* door = map->door()) taken.emplace_back("the door", doorBox(*door, map));
+        const auto skipped = [&](const platform::DisplayObject* o) {
+            const auto isIn = [o](const auto& list) {
+                return std::find(list.begin(), list.end(), o) != list.end();
+            };
+            return isIn(layer->stars()) || isIn(layer->lights()) ||
+                   o->name() == MapAnimations1::RAINBOW_TEXTURE;
+        };
+        int pieces = 0;
+        for (int i = 0; i < layer->numChildren(); ++i) {
+            const platform::DisplayObject* piece = layer->childAt(i);
+            if (skipped(piece)) continue;
+            ++pieces;
+            const platform::Rect box = piece->bounds(map);
+            for (const auto& [what, spot] : taken)
+                EXPECT_FALSE(overlap(box, spot))
+                    << piece->typeName() << " \"" << piece->name() << "\" at " << describe(box)
+                    << " lies under " << what << " at " << describe(spot);
+        }
+        EXPECT_GT(pieces, 0);
+        TearDown();
+        SetUp();
     }
 }
 

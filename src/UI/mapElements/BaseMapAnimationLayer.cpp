@@ -172,6 +172,7 @@ platform::Image* BaseMapAnimationLayer::addPicture(const std::string& name, floa
         AppLog::tr("[BaseMapAnimationLayer] map", _mapId, ": no picture", name, "- it is left out");
         return nullptr;
     }
+    image->setName(name);
     image->setPosition(x, y);
     return addChild(std::move(image));
 }

@@ -10,7 +10,7 @@ class MapAnimations2 final : public BaseMapAnimationLayer {
     static constexpr float FIREFLY_SCALE = 3.6f;
     // The pause before firefly i (0-based) is shown: 2.5 - i seconds.
     static constexpr double FIREFLY_PAUSE_BASE = 2.5;
-    static constexpr std::array<platform::Point, 3> FIREFLY_COORDS{{{50, 620}, {57, 300}, {430, 230}}};
+    static constexpr std::array<platform::Point, 3> FIREFLY_COORDS{{{50, 620}, {57, 300}, {472, 228}}};
     static constexpr std::array<StarRow, 4> STARS{
         {{283, 232, 1}, {510, 355, 3}, {456, 584, 2.2}, {306, 414, 4}}};
 

@@ -4,12 +4,12 @@
 #include "platform/tween/Tween.h"
 
 void MapAnimations3::init() {
-    if ((_coal1 = addPicture("Coal1Light", 0, 602))) _coal1->setAlpha(0);
-    if ((_coal2 = addPicture("Coal2Light", 585, 567))) _coal2->setAlpha(0);
+    if ((_coal1 = addPicture("Coal1Light", -8, 600))) _coal1->setAlpha(0);
+    if ((_coal2 = addPicture("Coal2Light", 588, 568))) _coal2->setAlpha(0);
     glow(_coal1, COAL1_GLOW, COAL1_GLOW.delay, 0);
     glow(_coal2, COAL2_GLOW, COAL2_GLOW.delay, 0);
     replayAfterPause(addAndPlaySimpleMovie("Map3Scallop", 168, 296, SCALLOP_FPS), SCALLOP_PAUSE_SECONDS);
-    addPicture("Map3Rails", 364, 278);
+    addPicture("Map3Rails", 476, 276);
     addLights();
     addStars();
     blinkLightning();

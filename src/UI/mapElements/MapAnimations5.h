@@ -12,7 +12,7 @@ class MapAnimations5 final : public BaseMapAnimationLayer {
     static constexpr int BALL_PAUSE_MIN = 3;
     static constexpr int BALL_PAUSE_MAX = 7;
     static constexpr std::array<platform::Point, 4> BALL_COORDS{
-        {{-32, 495}, {581, 228}, {271, 150}, {35, -27}}};
+        {{-32, 495}, {581, 228}, {184, 148}, {35, -27}}};
     static constexpr std::array<StarRow, 3> STARS{{{363, 475, 2}, {516, 545, 1}, {456, 584, 1.5}}};
 
     explicit MapAnimations5(int mapId) : BaseMapAnimationLayer(mapId) {}

@@ -1,10 +1,10 @@
 #include "UI/mapElements/MapAnimations6.h"
 
 void MapAnimations6::init() {
-    replayAfterPause(addAndPlaySimpleMovie("Map6Mouth1", 271, 134), 4);
-    replayAfterPause(addAndPlaySimpleMovie("Map6Eyes1", 108, 540), 5);
-    replayAfterPause(addAndPlaySimpleMovie("Map6Eyes2", 392, 232), 4);
-    replayAfterPause(addAndPlaySimpleMovie("Map6Eyes3", 393, 223), 3);
+    replayAfterPause(addAndPlaySimpleMovie("Map6Mouth1", 272, 92), 4);
+    replayAfterPause(addAndPlaySimpleMovie("Map6Eyes1", 96, 564), 5);
+    replayAfterPause(addAndPlaySimpleMovie("Map6Eyes2", 387, 145), 4);
+    replayAfterPause(addAndPlaySimpleMovie("Map6Eyes3", 388, 136), 3);
     addLights();
     blinkLightning();
 }
