@@ -21,6 +21,7 @@
 #include "UI/panels/MapsPreviewPanel.h"
 #include "UI/panels/SettingsPanel.h"
 #include "platform/display/Image.h"
+#include "support/FixtureLevels.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -166,18 +167,40 @@ std::string coveredBy(const platform::Rect& box) {
     return by;
 }
 
+// A level set and its episodes' first and last levels.
+struct LevelSet {
+    const char* name;
+    bool shipped;  // else the tests' own set
+    std::vector<std::pair<int, int>> episodes;
+};
+void PrintTo(const LevelSet& set, std::ostream* out) {
+    *out << set.name;
+}
+
+class LevelSetMapsTest : public ShippedMapsTest, public ::testing::WithParamInterface<LevelSet> {
+  protected:
+    void SetUp() override {
+        ShippedMapsTest::SetUp();
+        if (!GetParam().shipped) {
+            platform::Files::redirectApp("settings/levels.json", kFixtureLevelsFile);
+            platform::Files::redirectApp("settings/episodes.json", kFixtureEpisodesFile);
+        }
+    }
+};
+
 // With the map centred on a level as the game centres it (the marker's level, after a win, after a
-// rebuild), the level's button stands wholly clear of the lobby's controls and a touch on its middle
-// reaches it: the player sees the whole button and taps it without dragging the map first. The same
-// for the door, with the player on the episode's last level won. Upright at the game's own window and
-// a taller one's proportions, and wide.
-TEST_F(ShippedMapsTest, EveryLevelButtonAndDoorStandsWhollyClearOfTheLobbysControlsUprightAndWide) {
-    const std::pair<int, int> episodes[] = {{1, 5}, {6, 30}, {31, 55}, {56, 80}, {81, 105}, {106, 130}};
+// rebuild), the level's button, with the widest arc of stars, stands wholly clear of the lobby's
+// controls and a touch on its middle reaches it: the player sees the whole button and taps it
+// without dragging the map first. The same for the door, with the player on the episode's last level
+// won. Upright at the game's own window and a wider one, and wide; the shipped levels and the tests'
+// own, whose screens the other tests tap through.
+TEST_P(LevelSetMapsTest, EveryLevelButtonAndDoorStandsWhollyClearOfTheLobbysControlsUprightAndWide) {
+    const std::vector<std::pair<int, int>>& episodes = GetParam().episodes;
     for (const auto& [w, h] : {std::pair{640, 960}, std::pair{540, 960}, std::pair{960, 640}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
-        for (int e = 1; e <= 6; ++e) {
+        for (int e = 1; e <= int(episodes.size()); ++e) {
             SCOPED_TRACE(size + ", episode " + std::to_string(e));
-            const auto [first, last] = episodes[e - 1];
+            const auto [first, last] = episodes[size_t(e - 1)];
             FakeServer::saveUserDB({{"level", last}});
             for (int id = 1; id <= last; ++id)
                 FakeServer::saveLevelCompletedDB({{"id", id}, {"score", 9000}, {"stars", 3}});
@@ -218,6 +241,12 @@ TEST_F(ShippedMapsTest, EveryLevelButtonAndDoorStandsWhollyClearOfTheLobbysContr
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelSets, LevelSetMapsTest,
+    ::testing::Values(LevelSet{"shipped", true, {{1, 5}, {6, 30}, {31, 55}, {56, 80}, {81, 105}, {106, 130}}},
+                      LevelSet{"tests", false, {{1, 5}, {6, 15}, {16, 24}}}),
+    [](const ::testing::TestParamInfo<LevelSet>& info) { return std::string(info.param.name); });
 
 // Each clip and picture of a map's decoration stands on open ground: none lies under a level button
 // or the door, where it would be lost or read as a part of them. The twinkling stars, the light

@@ -146,9 +146,6 @@ class ShopJourneyTest : public JourneyFixture {
 
 TEST_P(ShopJourneyTest, ABoosterBoughtAndUsedOutlivesARestartAndTheNextDayBringsTheChest) {
     platform::Random::Scope random(std::make_shared<platform::SeededRandom>(11));
-    // The test levels' first button on this map lies under the lobby's Maps button; the shipped
-    // levels keep clear of it.
-    changeLevel(6, {{"coords_in_lobby", {306, 700}}});
     seedDevice({{"level", 6}, {"coins", 100}, {"booster_1", 0}});
     // Today's chest is taken, the first of a streak.
     UserDB record = FakeServer::getUserDB();
