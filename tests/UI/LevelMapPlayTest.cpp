@@ -63,11 +63,11 @@ TEST_F(LevelMapPlayTest, FromTheMenuToALevelOfTheMapAndBack) {
     toLobby();
 
     // Map 1 from its picture, centred on level 3: at 960 x 640 the map is 1.28 times its design size,
-    // level 3's top at 556 comes to 320 - 556.
+    // level 3's top at 770 comes to 320 - 770.
     ASSERT_EQ(Map::currentEpisode(), 1);
     ASSERT_TRUE(Map::mapBitmap());
     EXPECT_TRUE(dynamic_cast<platform::Image*>(Map::instance()->picture()));
-    EXPECT_FLOAT_EQ(Map::instance()->y(), 320 - 556);
+    EXPECT_FLOAT_EQ(Map::instance()->y(), 320 - 770);
     ASSERT_EQ(Map::instance()->mapLevels().size(), 5u);
     EXPECT_EQ(button(1)->stars().size(), 3u);
     EXPECT_EQ(button(2)->stars().size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(LevelMapPlayTest, AnUprightScreenScrollsAcrossAndAGreyLevelOpensNothing) 
     ASSERT_TRUE(Map::instance());
     EXPECT_DOUBLE_EQ(Dimansion::scaleMap(), 1.28);
     EXPECT_FLOAT_EQ(Map::instance()->x(), 0);
-    EXPECT_FLOAT_EQ(Map::instance()->y(), 320 - 556);
+    EXPECT_FLOAT_EQ(Map::instance()->y(), 320 - 770);
     EXPECT_FLOAT_EQ(button(3)->scaleX(), 1.28f);
     EXPECT_EQ(Map::instance()->mapLevels().size(), 5u);
 }

@@ -9,7 +9,7 @@ void MapAnimations3::init() {
     glow(_coal1, COAL1_GLOW, COAL1_GLOW.delay, 0);
     glow(_coal2, COAL2_GLOW, COAL2_GLOW.delay, 0);
     replayAfterPause(addAndPlaySimpleMovie("Map3Scallop", 168, 296, SCALLOP_FPS), SCALLOP_PAUSE_SECONDS);
-    addPicture("Map3Rails", 476, 276);
+    addPicture("Map3Rails", 152, 860);
     addLights();
     addStars();
     blinkLightning();
