@@ -18,6 +18,9 @@ BaseCheckBox::BaseCheckBox(const std::string& label, std::function<void()> onChe
     field->setHAlign(platform::HAlign::Left);
     field->setVAlign(platform::VAlign::Center);
     field->setColor(LABEL_COLOR);
+    // The buttons' dark rim keeps a pale label readable on a coloured face; around this dark label on
+    // the window's paper it only smudges the letters.
+    field->setGlow(std::nullopt);
     field->setPosition(w + 3, float((int(h) - int(field->boxHeight())) >> 1));
     // The label is part of the box: a tap on it ticks the box too.
     field->setTouchable(true);

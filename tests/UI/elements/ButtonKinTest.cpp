@@ -54,6 +54,7 @@ TEST_F(ButtonKinTest, CheckBoxAlwaysHasItsLabelBesideTheBox) {
         EXPECT_EQ(l->hAlign(), platform::HAlign::Left);
         EXPECT_EQ(l->vAlign(), platform::VAlign::Center);
         EXPECT_EQ(l->color(), BaseCheckBox::LABEL_COLOR);
+        EXPECT_FALSE(l->glow()) << "a dark rim smudges the dark label";
         // Owners give it the width they need.
         box->setLabelFormat({.width = 300});
         EXPECT_FLOAT_EQ(l->boxWidth(), 300);
