@@ -213,6 +213,10 @@ void User::setRecoveryLifeTime(int seconds) {
     }));
 }
 
+int User::recoveryTimeLeft() const {
+    return _recoveryLifeTime > 0 ? std::max(0, _recoveryLifeTime - _recoveryTicks) : 0;
+}
+
 void User::onRecoveryTimerComplete() {
     _recoveryTimer.cancel();
     ++_recoveryGeneration;

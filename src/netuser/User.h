@@ -50,6 +50,8 @@ class User {
     int lifes() const { return _lifes; }
     int maxLifes() const { return MAX_LIFES; }
     int recoveryLifeTime() const { return _recoveryLifeTime; }
+    // The seconds left of the life being restored now, 0 while none is.
+    int recoveryTimeLeft() const;
     const std::map<int, int>& boosters() const { return _boosters; }
     int boosterCount(int boosterId) const;
     int testBooster() const { return _testBooster; }

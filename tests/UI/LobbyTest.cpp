@@ -200,18 +200,23 @@ TEST_F(LobbyTest, PlayNowOnALevelWithoutARecordSendsNothing) {
 }
 
 TEST_F(LobbyTest, TheLivesTabCountsDownEveryRestoreWhileShown) {
-    // Built as a restore starts: "00:00" until the record's first tick.
+    // Built as a restore starts: the whole time left at once, not a zero until the record's first tick.
     ASSERT_NO_FATAL_FAILURE(bootWith({{"lives", {{"count", 3}, {"timer", 900}}}}));
     LobbyLifePanel* panel = lobby().lifePanel();
     EXPECT_EQ(panel->countField()->text(), "3");
-    // The boot took its time; a fresh lobby shows the zero again.
     MainView::instance()->switchScreen(MainView::SCREEN_MENU);
     Match3::user().loadFromObject({{"lives", {{"count", 3}, {"timer", 900}}}});
     MainView::instance()->switchScreen(MainView::SCREEN_LOBBY);
     panel = lobby().lifePanel();
-    EXPECT_EQ(panel->timeField()->text(), "00:00");
+    EXPECT_EQ(panel->timeField()->text(), "15:00");
     driver->stepMs(1000);
     EXPECT_EQ(panel->timeField()->text(), "14:59");
+    // Built while a restore runs: where it has got to.
+    driver->stepMs(5000);
+    MainView::instance()->switchScreen(MainView::SCREEN_MENU);
+    MainView::instance()->switchScreen(MainView::SCREEN_LOBBY);
+    panel = lobby().lifePanel();
+    EXPECT_EQ(panel->timeField()->text(), "14:54");
 
     // Built with full lives, then a restore begins while shown (a sign-in brings lives and a timer).
     Match3::user().loadFromObject({{"lives", {{"count", 5}, {"timer", 0}}}});
@@ -222,6 +227,7 @@ TEST_F(LobbyTest, TheLivesTabCountsDownEveryRestoreWhileShown) {
     EXPECT_EQ(panel->timeField()->text(), "00:00");
     Match3::user().loadFromObject({{"lives", {{"count", 4}, {"timer", 900}}}});
     EXPECT_EQ(panel->countField()->text(), "4");
+    EXPECT_EQ(panel->timeField()->text(), "15:00");
     driver->stepMs(1000);
     EXPECT_EQ(panel->timeField()->text(), "14:59");
 }

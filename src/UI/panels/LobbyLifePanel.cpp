@@ -78,10 +78,14 @@ void LobbyLifePanel::updateLifes() {
     const std::string text = std::to_string(Match3::user().lifes());
     if (_glow) _glow->setText(text);
     if (_count) _count->setText(text);
+    // A change of lives may have begun or ended a restore.
+    updateRecoveryLifeTime();
 }
 
 void LobbyLifePanel::updateRecoveryLifeTime() {
-    if (_time) _time->setText(ZERO_TIME);
+    // The time left now, not a zero until the record's next tick: the no-lives window and the tab
+    // must agree from their first frame.
+    if (_time) _time->setText(StringHelper::convertToHHMMSS(Match3::user().recoveryTimeLeft()));
 }
 
 void LobbyLifePanel::onDispose() {

@@ -90,7 +90,8 @@ void NoLifesWindow::init(WindowParams params) {
 }
 
 void NoLifesWindow::updateRecoveryLifeTime() {
-    if (_time) _time->setText(ZERO_TIME);
+    // The time left now, as the lobby's tab shows it, not a zero until the record's next tick.
+    if (_time) _time->setText(StringHelper::convertToHHMMSS(Match3::user().recoveryTimeLeft()));
     if (Match3::user().recoveryLifeTime() <= 0) {
         _timerUpdate.reset();
         _timerComplete.reset();

@@ -513,7 +513,9 @@ TEST_F(ShopTest, TheNoLivesWindowCountsDownAndHandsOverWhenClosedAfterAWin) {
     WindowHelper::show<NoLifesWindow>({{"afterComplete", true}});
     auto* window = top<NoLifesWindow>();
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->timeField()->text(), "00:00");
+    // From its first frame the window tells the time the lobby's tab tells.
+    ASSERT_GT(Match3::user().recoveryTimeLeft(), 0);
+    EXPECT_EQ(window->timeField()->text(), StringHelper::convertToHHMMSS(Match3::user().recoveryTimeLeft()));
     EXPECT_TRUE(std::ranges::any_of(fake->plays(), [](const auto& p) { return p.name == "NoLifesPopUp1"; }));
     ASSERT_TRUE(window->buyButton());
     EXPECT_EQ(window->buyButton()->price(), 25);
