@@ -401,7 +401,14 @@ bool Painter::copyQuarterTurned(SDL_Texture* gpu, const Texture& texture, float 
     const float w = std::hypot(m.a, m.b), h = std::hypot(m.c, m.d);
     const bool mirrored = m.a * m.d - m.b * m.c < 0;
     const Point centre = m.apply({r.width / 2, r.height / 2});
-    const SDL_FRect dst{centre.x - w * r.width / 2, centre.y - h * r.height / 2, w * r.width, h * r.height};
+    SDL_FRect dst{centre.x - w * r.width / 2, centre.y - h * r.height / 2, w * r.width, h * r.height};
+    if (std::fmod(std::abs(angle), 180.0) == 0) {
+        // The software renderer truncates a copy's place and its size each alone, so pictures that
+        // meet at a fraction of a pixel (the slices of a plate) show a gap between them. Each edge is
+        // rounded alone here: pictures that meet still meet.
+        const float left = std::round(dst.x), top = std::round(dst.y);
+        dst = {left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+    }
     const SDL_Rect src{int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.width)),
                        int(std::lround(r.height))};
     // Colour and alpha are set before every copy: a copy would otherwise inherit the tint of an earlier

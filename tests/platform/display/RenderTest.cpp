@@ -131,6 +131,23 @@ TEST_F(HeadlessApp, SmallSceneMatchesItsReference) {
     SDL_FreeSurface(png);
 }
 
+// Pictures that meet at a fraction of a pixel, as the slices of a scaled plate do, leave no column
+// of the background between them.
+TEST_F(HeadlessApp, UprightPicturesThatMeetLeaveNoGapBetweenThem) {
+    ASSERT_TRUE(app.hasScreen());
+    auto* row = app.stage().addChild(std::make_unique<DisplayObjectContainer>());
+    for (int k = 0; k < 3; ++k)
+        row->addChild(std::make_unique<Image>(solid(20, 8, {255, 255, 255})))->setX(20.f * k);
+    for (const float x : {0.5f, 0.25f, 0.75f}) {
+        row->setPosition(x, 4);
+        row->setScale(0.72f);
+        app.render();
+        const Frame f(app);
+        for (int column = 1; column < 43; ++column)
+            EXPECT_GT(f.at(column, 6)[0], 200) << "column " << column << " with the row at " << x;
+    }
+}
+
 // Turned a little, so that the software renderer draws them as geometry too (upright pictures are
 // plain copies there).
 TEST_F(HeadlessApp, PartsOfOneAtlasGoOutAsOneBatchUntilTheStateChanges) {
