@@ -82,6 +82,8 @@ platform::TextField* BaseButton::createLabel(const std::string& text) {
         std::make_unique<platform::TextField>(float(w), float(h), text, Fonts::CENTURY_BOLD,
                                               float(Dimansion::propValue(LABEL_FONT_SIZE)), LABEL_COLOR);
     label->setAutoScale(true);
+    // One line that shrinks: a label broken in two on a button's face crowds its edges.
+    label->setWordWrap(false);
     label->setHAlign(platform::HAlign::Center);
     label->setTouchable(false);
     label->setGlow(platform::TextField::Glow{LABEL_RIM, 2, 3});

@@ -45,7 +45,8 @@ class BaseButton : public platform::Button, public HintCarrier {
 
     static constexpr const char* DEFAULT_CLICK_SOUND = "ClickGreenKnob";
     static constexpr uint32_t LABEL_COLOR = 0xFFE192;
-    static constexpr int LABEL_FONT_SIZE = 16;
+    // Shrunk to fit; at a window's scale on a phone a smaller label is hard to read.
+    static constexpr int LABEL_FONT_SIZE = 22;
     // A dark rim under the pale label, so that it stays readable on the light top of a glossy face.
     static constexpr uint32_t LABEL_RIM = 0x3A2408;
     // The size of the stand-in picture when neither the skin's nor the default up texture is known.

@@ -50,9 +50,10 @@ TEST_F(BaseButtonTest, LabelHasTheStandardFormatAndIsNarrowerInRussian) {
         EXPECT_FLOAT_EQ(l->boxWidth(), c.width) << c.lang;
         EXPECT_FLOAT_EQ(l->boxHeight(), 50);
         EXPECT_EQ(l->fontName(), "CenturyBold");
-        EXPECT_FLOAT_EQ(l->fontSize(), 16);
+        EXPECT_FLOAT_EQ(l->fontSize(), BaseButton::LABEL_FONT_SIZE);
         EXPECT_EQ(l->color(), 0xFFE192u);
         EXPECT_TRUE(l->autoScale());
+        EXPECT_FALSE(l->wordWrap()) << "one line that shrinks";
         EXPECT_EQ(l->hAlign(), platform::HAlign::Center);
         EXPECT_FALSE(l->touchable());
         EXPECT_EQ(Point(l->x(), l->y()), (Point{16, 5}));

@@ -15,7 +15,7 @@ class BuyForCoinsMiddleButton : public BaseButton {
   public:
     static constexpr const char* COIN_TEXTURE = "coins_icon_1";
     static constexpr const char* CLICK_SOUND = "ClickPopUpKupit";
-    static constexpr int FONT_SIZE = 16;
+    static constexpr int FONT_SIZE = 22;
 
     // label: the text shown (as a rule that of "buy_for", "open_for" or "refresh"); empty shows none.
     explicit BuyForCoinsMiddleButton(int price, const std::string& label = "",

@@ -32,7 +32,7 @@ TEST_F(BuyForCoinsMiddleButtonTest, ShowsLabelCoinAndPriceInThatOrder) {
         EXPECT_EQ(b->priceField()->text(), std::to_string(c.price));
         EXPECT_TRUE(b->priceField()->bold());
         EXPECT_EQ(b->priceField()->fontName(), "CenturyBold");
-        EXPECT_FLOAT_EQ(b->priceField()->fontSize(), 16);
+        EXPECT_FLOAT_EQ(b->priceField()->fontSize(), BuyForCoinsMiddleButton::FONT_SIZE);
         EXPECT_EQ(b->priceField()->hAlign(), platform::HAlign::Left);
         EXPECT_FLOAT_EQ(b->coin()->scaleX(), 0.5f);
         const float coinLeft = b->coin()->x(), coinRight = coinLeft + b->coin()->width();
@@ -42,7 +42,7 @@ TEST_F(BuyForCoinsMiddleButtonTest, ShowsLabelCoinAndPriceInThatOrder) {
             ASSERT_TRUE(b->textField());
             EXPECT_EQ(b->textField()->text(), c.label);
             EXPECT_EQ(b->textField()->hAlign(), platform::HAlign::Right);
-            EXPECT_FLOAT_EQ(b->textField()->fontSize(), 16);
+            EXPECT_FLOAT_EQ(b->textField()->fontSize(), BuyForCoinsMiddleButton::FONT_SIZE);
             EXPECT_LE(b->textField()->x() + b->textField()->boxWidth(), coinLeft);
         } else {
             EXPECT_EQ(b->textField(), nullptr);
