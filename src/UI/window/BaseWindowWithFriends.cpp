@@ -1,11 +1,17 @@
 #include "UI/window/BaseWindowWithFriends.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "UI/panels/SideFriendsPanel.h"
 #include "net/social/SNConnection.h"
 #include "platform/display/Image.h"
 #include "platform/tween/Juggler.h"
 
 namespace {
+// The least room left under the friends panel's invite button, in screen pixels.
+constexpr int PANEL_SCREEN_MARGIN = 6;
+
 int halved(float v) {
     return static_cast<int>(v) >> 1;
 }
@@ -54,7 +60,15 @@ int BaseWindowWithFriends::centerPosX() const {
 
 int BaseWindowWithFriends::centerPosY() const {
     if (!_bgImg || !_resourceBg) return BaseWindow::centerPosY();
-    return halved(float(Dimansion::height()) - _bgImg->height() * _resourceBg->scaleY()) + offsetY();
+    const int centred =
+        halved(float(Dimansion::height()) - _bgImg->height() * _resourceBg->scaleY()) + offsetY();
+    if (!_friendsPanel || SideFriendsPanel::landscape()) return centred;
+    // Upright, the panel and its invite button hang below the window: on a short screen the window
+    // rises as far as they need to stay in sight, but never past the screen's top.
+    const platform::Rect hanging = _friendsPanel->bounds(_resourceBg);
+    const float bottom = (hanging.bottom() - _friendsPanel->y() + shownPlace().y) * _resourceBg->scaleY();
+    const float over = float(centred) + bottom + float(PANEL_SCREEN_MARGIN) - float(Dimansion::height());
+    return over > 0 ? std::max(0, centred - int(std::ceil(over))) : centred;
 }
 
 void BaseWindowWithFriends::show() {

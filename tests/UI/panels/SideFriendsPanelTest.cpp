@@ -243,6 +243,8 @@ TEST_F(SideFriendsPanelTest, UprightEveryRowScrollsIntoViewAndTheInviteFitsInRus
     EXPECT_EQ(invite->labelField()->text(), "Пригласить друга");
     EXPECT_EQ(invite->labelField()->layout().lines.size(), 1u);
     EXPECT_LE(view.bottom(), invite->bounds(nullptr).y + 0.5f) << "the list runs under the invite button";
+    EXPECT_TRUE(onScreen(invite->bounds(nullptr))) << "the invite button hangs off the screen";
+    EXPECT_GE(card->res()->y(), 0) << "the card rose off the screen";
     snapshot("level_card_friends_ru_640x960");
     std::set<std::string> seen;
     for (const float at : {0.f, list->maxVerticalScrollPosition()}) {
