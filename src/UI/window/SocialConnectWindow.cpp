@@ -12,7 +12,7 @@
 namespace {
 constexpr int TITLE_Y = 28;
 // Narrow enough to keep clear of the close button.
-constexpr int TITLE_WIDTH = 280;
+constexpr int TITLE_WIDTH = 260;
 constexpr int TITLE_HEIGHT = 44;
 constexpr int BOTTOM_MARGIN = 30;
 }  // namespace

@@ -220,7 +220,13 @@ TEST_F(SignInWindowsTest, SnapshotsUprightAndWide) {
         LocalConnection::saveData(LocalConnection::IS_FIRST_CONNECTED, nullptr);
         restart(pack(), w, h);
         ASSERT_TRUE(reachMenu()) << AppLog::text();
-        ASSERT_NE(openSignIn(), nullptr);
+        SocialConnectWindow* signIn = openSignIn();
+        ASSERT_NE(signIn, nullptr);
+        // The title, centred over the window, stays clear of the close button at its right.
+        ASSERT_TRUE(signIn->closeButton());
+        const platform::Rect title =
+            signIn->title()->transformationMatrixTo(nullptr).transformRect(signIn->title()->textBounds());
+        EXPECT_LT(title.right() + 8, signIn->closeButton()->bounds(nullptr).x) << title.right();
         snap("sign_in_window");
         driver->tap(driver->find("sn_vk"));
         ASSERT_TRUE(stepUntil(settledInLobby)) << AppLog::text();
