@@ -402,12 +402,17 @@ bool Painter::copyQuarterTurned(SDL_Texture* gpu, const Texture& texture, float 
     const bool mirrored = m.a * m.d - m.b * m.c < 0;
     const Point centre = m.apply({r.width / 2, r.height / 2});
     SDL_FRect dst{centre.x - w * r.width / 2, centre.y - h * r.height / 2, w * r.width, h * r.height};
-    if (std::fmod(std::abs(angle), 180.0) == 0) {
+    {
         // The software renderer truncates a copy's place and its size each alone, so pictures that
-        // meet at a fraction of a pixel (the slices of a plate) show a gap between them. Each edge is
-        // rounded alone here: pictures that meet still meet.
-        const float left = std::round(dst.x), top = std::round(dst.y);
-        dst = {left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+        // meet at a fraction of a pixel (the slices of a plate) show a gap between them. Each edge of
+        // what shows on the screen is rounded alone here: pictures that meet still meet. A quarter
+        // turn swaps the sides on the screen, about the same centre.
+        const bool across = std::fmod(std::abs(angle), 180.0) != 0;
+        const float sw = across ? dst.h : dst.w, sh = across ? dst.w : dst.h;
+        const float left = std::round(centre.x - sw / 2), right = std::round(centre.x + sw / 2);
+        const float top = std::round(centre.y - sh / 2), bottom = std::round(centre.y + sh / 2);
+        const float w2 = right - left, h2 = bottom - top, cx = (left + right) / 2, cy = (top + bottom) / 2;
+        dst = across ? SDL_FRect{cx - h2 / 2, cy - w2 / 2, h2, w2} : SDL_FRect{left, top, w2, h2};
     }
     const SDL_Rect src{int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.width)),
                        int(std::lround(r.height))};

@@ -133,18 +133,26 @@ TEST_F(HeadlessApp, SmallSceneMatchesItsReference) {
 
 // Pictures that meet at a fraction of a pixel, as the slices of a scaled plate do, leave no column
 // of the background between them.
-TEST_F(HeadlessApp, UprightPicturesThatMeetLeaveNoGapBetweenThem) {
+TEST_F(HeadlessApp, PicturesThatMeetLeaveNoGapBetweenThemUprightOrTurnedAQuarter) {
     ASSERT_TRUE(app.hasScreen());
     auto* row = app.stage().addChild(std::make_unique<DisplayObjectContainer>());
     for (int k = 0; k < 3; ++k)
         row->addChild(std::make_unique<Image>(solid(20, 8, {255, 255, 255})))->setX(20.f * k);
     for (const float x : {0.5f, 0.25f, 0.75f}) {
+        row->setRotation(0);
         row->setPosition(x, 4);
         row->setScale(0.72f);
         app.render();
         const Frame f(app);
         for (int column = 1; column < 43; ++column)
             EXPECT_GT(f.at(column, 6)[0], 200) << "column " << column << " with the row at " << x;
+        // Turned a quarter, as the side plate stands on a wide screen.
+        row->setRotation(std::numbers::pi_v<float> / 2);
+        row->setPosition(12 + x, x);
+        app.render();
+        const Frame turned(app);
+        for (int line = 1; line < 43; ++line)
+            EXPECT_GT(turned.at(8, line)[0], 200) << "row " << line << " with the column at " << x;
     }
 }
 
