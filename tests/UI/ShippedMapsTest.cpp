@@ -192,11 +192,15 @@ class LevelSetMapsTest : public ShippedMapsTest, public ::testing::WithParamInte
 // rebuild), the level's button, with the widest arc of stars, stands wholly clear of the lobby's
 // controls and a touch on its middle reaches it: the player sees the whole button and taps it
 // without dragging the map first. The same for the door, with the player on the episode's last level
-// won. Upright at the game's own window and a wider one, and wide; the shipped levels and the tests'
-// own, whose screens the other tests tap through.
+// won. On phones and a tablet, upright and wide; the shipped levels and the tests' own, whose screens
+// the other tests tap through.
 TEST_P(LevelSetMapsTest, EveryLevelButtonAndDoorStandsWhollyClearOfTheLobbysControlsUprightAndWide) {
     const std::vector<std::pair<int, int>>& episodes = GetParam().episodes;
-    for (const auto& [w, h] : {std::pair{640, 960}, std::pair{540, 960}, std::pair{960, 640}}) {
+    // Upright: a phone, the game's own window, a larger window of the same shape and a small phone;
+    // wide: the first two turned, and a tablet.
+    const std::pair<int, int> sizes[] = {{640, 960}, {540, 960}, {720, 1280}, {480, 800},
+                                         {960, 640}, {960, 540}, {1024, 768}};
+    for (const auto& [w, h] : sizes) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         for (int e = 1; e <= int(episodes.size()); ++e) {
             SCOPED_TRACE(size + ", episode " + std::to_string(e));

@@ -4,7 +4,7 @@
 #include "platform/display/MovieClip.h"
 
 void MapAnimations5::init() {
-    replayAfterPause(addAndPlaySimpleMovie("Map5Yeys1", 232, 448), EYES_PAUSE_SECONDS, true);
+    replayAfterPause(addAndPlaySimpleMovie("Map5Yeys1", 236, 446), EYES_PAUSE_SECONDS, true);
     for (size_t i = 0; i < BALL_COORDS.size(); ++i) {
         const platform::Point at = BALL_COORDS[i];
         platform::MovieClip* ball = addAndPlaySimpleMovie("Map5Balls" + std::to_string(i + 1), at.x, at.y);
