@@ -48,11 +48,23 @@ void Application::run() {
 }
 
 void Application::pass() {
+    if (!work() && !_exit) sleep();
+}
+
+bool Application::work() {
     _handled = 0;
-    if (!pollEvents()) return;
+    if (!pollEvents()) return true;
     const int ran = _loop->tick() + std::exchange(_caughtUp, 0);
-    if (active() && (ran > 0 || _handled > 0 || _redraw)) drawIfChanged();
-    if (ran == 0 && _handled == 0) sleep();
+    if (active() && (_handled > 0 || _redraw || (ran > 0 && !ambientFrameWaits()))) drawIfChanged();
+    return ran > 0 || _handled > 0;
+}
+
+bool Application::ambientFrameWaits() {
+    // A frame that takes longer than a step must not let the steps that fell due meanwhile draw the
+    // next one at once: a slow screen would then draw a pulse at the full frame rate. A frame drawn
+    // while more than ambient animations ran is followed at once, so a slide's last step shows.
+    return _lastFrameAmbient && _loop->ambientOnly() &&
+           _time->nowMicros() - _lastFrameAt < AMBIENT_FRAME_MICROS;
 }
 
 void Application::sleep() {
@@ -306,6 +318,7 @@ void Application::render(const SDL_Rect* area) {
     ++_statsFrames;
     const int64_t now = _time->nowMicros();
     _lastFrameAt = now;
+    _lastFrameAmbient = _loop->ambientOnly();
     if (now - _statsSince >= 1'000'000) {
         _stats.fps = double(_statsFrames) * 1e6 / double(now - _statsSince);
         _statsFrames = 0;

@@ -64,6 +64,9 @@ class Application {
     // error thrown out of a pass goes to the uncaught-error handler when one is installed
     // (UncaughtErrors).
     void run();
+    // One pass of run() without its sleep: pending events, the steps that fell due, and a frame when
+    // one is due. Answers whether there was anything to do; if not, the loop sleeps for idleMicros.
+    bool work();
     // Draws and presents the stage unless that would repeat the frame on the screen (see
     // Painter::signature); a resize, a return to the foreground or an exposed window always draw.
     // Answers whether it drew. When little changed (a pulsing button on a still menu), only that
@@ -111,6 +114,8 @@ class Application {
   private:
     void pass();
     void sleep();
+    // Only ambient animations ran since the last frame, and the next of their frames is not due yet.
+    bool ambientFrameWaits();
     // The kept copy of the frame, made or remade for the screen's size; nullptr when it cannot be.
     SDL_Texture* frameCopy();
     void dropFrameCopy();
@@ -148,6 +153,7 @@ class Application {
     int _keptChecks = 0;
     static constexpr int KEPT_CHECKS = 3;
     int64_t _lastFrameAt = 0;
+    bool _lastFrameAmbient = false;
     int _handled = 0;   // events handled in this pass
     int _caughtUp = 0;  // steps run on waking from a sleep
     std::function<bool()> _presentWatch;
