@@ -99,28 +99,24 @@ bool Application::drawIfChanged() {
     if (!_redraw && look == _shown) return false;
     std::vector<Painter::Draw> draws = _painter->takeDraws();
     const bool whole = _redraw || _painter->wholeFrame();
-    SDL_Rect area{0, 0, 0, 0};
+    std::vector<SDL_Rect> areas;
     if (!whole) {
-        area = Painter::changedArea(_drawn, draws);
+        areas = Painter::changedAreas(_drawn, draws);
         // The statistics change with every frame drawn, unseen by the signature.
         if (_statsDisplay) {
             const Rect b = _statsDisplay->bounds(nullptr);
-            const SDL_Rect stats{int(std::floor(b.x)) - 1, int(std::floor(b.y)) - 1,
-                                 int(std::ceil(b.width)) + 2, int(std::ceil(b.height)) + 2};
-            if (area.w <= 0 || area.h <= 0)
-                area = stats;
-            else
-                SDL_UnionRect(&area, &stats, &area);
+            areas.push_back({int(std::floor(b.x)) - 1, int(std::floor(b.y)) - 1, int(std::ceil(b.width)) + 2,
+                             int(std::ceil(b.height)) + 2});
         }
         const SDL_Rect screen{0, 0, _stage->stageWidth(), _stage->stageHeight()};
-        if (!SDL_IntersectRect(&area, &screen, &area)) area = {0, 0, 0, 0};
+        std::erase_if(areas, [&screen](SDL_Rect& a) { return !SDL_IntersectRect(&a, &screen, &a); });
     }
     _drawn = std::move(draws);
     _shown = look;
     _redraw = false;
     // Changes nobody can see (a draw moved within a clip that hides it).
-    if (!whole && (area.w <= 0 || area.h <= 0)) return false;
-    render(whole ? nullptr : &area);
+    if (!whole && areas.empty()) return false;
+    render(areas);
     return true;
 }
 
@@ -272,36 +268,55 @@ void Application::pointer(const SDL_Event& e) {
     }
 }
 
-void Application::render(const SDL_Rect* area) {
+void Application::render(std::span<const SDL_Rect> areas) {
     if (!_painter) return;
     const uint64_t start = SDL_GetPerformanceCounter();
     SDL_Renderer* r = _screen->renderer();
-    // A frame that changes much (a level in play) is drawn whole; drawing again only a small part
+    // A frame that changes much (a level in play) is drawn whole; drawing again only a few parts
     // pays when the rest of the frame is at hand: on the screen itself, when it is known to keep its
     // frame after presenting it, else in a copy, at the cost of one more pass over every pixel.
     const int64_t pixels = int64_t(_stage->stageWidth()) * _stage->stageHeight();
+    int64_t changed = 0;
+    const SDL_Rect* largest = nullptr;
+    for (const SDL_Rect& a : areas) {
+        changed += int64_t(a.w) * a.h;
+        if (!largest || int64_t(a.w) * a.h > int64_t(largest->w) * largest->h) largest = &a;
+    }
     // The software renderer scales a clipped copy of a picture otherwise than an unclipped one.
-    const bool small = area && area->w > 0 && area->h > 0 && int64_t(area->w) * area->h * 2 <= pixels &&
-                       !_screen->software();
+    const bool small = largest && changed * 2 <= pixels && !_screen->software();
     SDL_Texture* copy = small && _screenKeeps != Keeps::Yes ? frameCopy() : nullptr;
-    // The checked row runs through the middle of what is drawn again.
-    const SDL_Rect row = small ? SDL_Rect{area->x, area->y + area->h / 2, area->w, 1} : SDL_Rect{};
+    // The checked row runs through the middle of the largest part drawn again.
+    const SDL_Rect row =
+        small ? SDL_Rect{largest->x, largest->y + largest->h / 2, largest->w, 1} : SDL_Rect{};
+    int partCalls = 0;
+    auto drawParts = [&] {
+        for (const SDL_Rect& a : areas) {
+            _painter->renderFrame(*_stage, _statsDisplay.get(), &a);
+            partCalls += _painter->drawCalls();
+        }
+    };
     std::vector<uint32_t> before, drawn, after;
     if (small && _screenKeeps == Keeps::Yes) {
-        _painter->renderFrame(*_stage, _statsDisplay.get(), area);
-        _lastArea = *area;
+        drawParts();
+        _lastAreas.assign(areas.begin(), areas.end());
     } else if (copy) {
         readRow(row, before);
         SDL_SetRenderTarget(r, copy);
-        _painter->renderFrame(*_stage, _statsDisplay.get(), _copyShown ? area : nullptr);
+        if (_copyShown)
+            drawParts();
+        else
+            _painter->renderFrame(*_stage, _statsDisplay.get());
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, nullptr);
         SDL_RenderCopy(r, copy, nullptr, nullptr);
-        _lastArea = _copyShown ? std::optional<SDL_Rect>(*area) : std::nullopt;
+        if (_copyShown)
+            _lastAreas.assign(areas.begin(), areas.end());
+        else
+            _lastAreas.clear();
         _copyShown = true;
     } else {
         _painter->renderFrame(*_stage, _statsDisplay.get());
-        _lastArea.reset();
+        _lastAreas.clear();
         _copyShown = false;
     }
     if (small) readRow(row, drawn);
@@ -312,7 +327,7 @@ void Application::render(const SDL_Rect* area) {
     }
     _stats.frameMs =
         double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
-    _stats.drawCalls = _painter->drawCalls();
+    _stats.drawCalls = _lastAreas.empty() ? _painter->drawCalls() : partCalls;
     ++_stats.frames;
     if (_presentWatch && _presentWatch()) _presentWatch = nullptr;
     ++_statsFrames;

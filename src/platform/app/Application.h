@@ -3,7 +3,7 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,8 +72,8 @@ class Application {
     // Answers whether it drew. When little changed (a pulsing button on a still menu), only that
     // part is drawn again (see render).
     bool drawIfChanged();
-    // What the last frame drew again: the whole frame (nullopt) or that part of it.
-    const std::optional<SDL_Rect>& lastDrawnArea() const { return _lastArea; }
+    // What the last frame drew again: the whole frame (none) or these parts of it.
+    const std::vector<SDL_Rect>& lastDrawnAreas() const { return _lastAreas; }
     // The screen was seen to keep its frame after presenting it, so frames are drawn on it in part.
     bool drawsOnKeptScreen() const { return _screenKeeps == Keeps::Yes; }
     // How long the loop may sleep before it has work, unless an event comes first: until the next
@@ -85,8 +85,8 @@ class Application {
     // Takes every pending SDL event; false once exit has been requested.
     bool pollEvents();
     void handle(const SDL_Event& e);
-    // Draws the stage (and presents it on a window); with an area, only that part of the kept copy.
-    void render(const SDL_Rect* area = nullptr);
+    // Draws the stage (and presents it on a window); with areas, only those parts of the kept frame.
+    void render(std::span<const SDL_Rect> areas = {});
     // Draws the stage and writes the frame as a PNG file.
     bool snapshot(const std::string& path);
 
@@ -145,7 +145,7 @@ class Application {
     SDL_Texture* _copy = nullptr;
     bool _copyShown = false;
     std::vector<Painter::Draw> _drawn;
-    std::optional<SDL_Rect> _lastArea;
+    std::vector<SDL_Rect> _lastAreas;
     // Whether the screen still holds the frame after presenting it, so that the next frame can be
     // drawn on it in part: learned from the frames drawn through the copy, rechecked on every frame.
     enum class Keeps { Unknown, Yes, No };

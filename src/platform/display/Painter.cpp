@@ -172,29 +172,94 @@ void Painter::addDraw(uint64_t look, const SDL_Rect& area) {
     if (!culled(area)) _draws.push_back({look, area});
 }
 
-SDL_Rect Painter::changedArea(const std::vector<Draw>& before, const std::vector<Draw>& after) {
+namespace {
+
+int64_t pixelsOf(const SDL_Rect& r) {
+    return r.w > 0 && r.h > 0 ? int64_t(r.w) * r.h : 0;
+}
+
+SDL_Rect unionOf(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+// What drawing two rectangles as one costs beyond drawing each.
+int64_t joinCost(const SDL_Rect& a, const SDL_Rect& b) {
+    return pixelsOf(unionOf(a, b)) - pixelsOf(a) - pixelsOf(b);
+}
+
+}  // namespace
+
+std::vector<SDL_Rect> Painter::changedAreas(const std::vector<Draw>& before, const std::vector<Draw>& after) {
     const size_t shorter = std::min(before.size(), after.size());
     size_t head = 0;
     while (head < shorter && before[head] == after[head]) ++head;
     size_t tail = 0;
     while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
-    SDL_Rect out{0, 0, 0, 0};
-    auto add = [&out](const SDL_Rect& r) {
-        if (out.w <= 0 || out.h <= 0)
-            out = r;
-        else
-            SDL_UnionRect(&out, &r, &out);
-    };
     const size_t was = before.size() - tail - head, now = after.size() - tail - head;
-    // Of as many draws on both sides, one that is the same in both keeps its pixels, unless another
-    // draw that changed covers them.
-    for (size_t i = 0; i < std::max(was, now); ++i) {
-        if (was == now && before[head + i] == after[head + i]) continue;
-        if (i < was) add(before[head + i].area);
-        if (i < now) add(after[head + i].area);
+    const Draw* const old = before.data() + head;
+    const Draw* const fresh = after.data() + head;
+    // Draws kept on both sides in the same order: a pixel that no other draw touches gets the same
+    // draws in the same order in both frames. The longest such run of the two middles keeps the most.
+    std::vector<bool> oldKept(was, false), freshKept(now, false);
+    if (was > 0 && now > 0 && (was + 1) * (now + 1) <= LONGEST_DIFF) {
+        // longest[i][j]: the longest common run of old[i..] and fresh[j..].
+        std::vector<uint16_t> longest((was + 1) * (now + 1), 0);
+        auto at = [&](size_t i, size_t j) -> uint16_t& { return longest[i * (now + 1) + j]; };
+        for (size_t i = was; i-- > 0;)
+            for (size_t j = now; j-- > 0;)
+                at(i, j) = old[i] == fresh[j] ? uint16_t(at(i + 1, j + 1) + 1)
+                                              : std::max(at(i + 1, j), at(i, j + 1));
+        for (size_t i = 0, j = 0; i < was && j < now;) {
+            if (old[i] == fresh[j]) {
+                oldKept[i++] = true;
+                freshKept[j++] = true;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+    } else if (was == now) {
+        for (size_t i = 0; i < was; ++i) {
+            oldKept[i] = old[i] == fresh[i];
+            freshKept[i] = oldKept[i];
+        }
     }
-    return out;
+    std::vector<SDL_Rect> areas;
+    auto add = [&areas](const SDL_Rect& r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        // Rectangles so near that one covering both costs little more are drawn as one.
+        for (SDL_Rect& a : areas)
+            if (joinCost(a, r) <= JOIN_SLACK_PIXELS) {
+                a = unionOf(a, r);
+                return;
+            }
+        areas.push_back(r);
+    };
+    for (size_t i = 0; i < was; ++i)
+        if (!oldKept[i]) add(old[i].area);
+    for (size_t j = 0; j < now; ++j)
+        if (!freshKept[j]) add(fresh[j].area);
+    // Joining may bring a rectangle near another; too many are joined where it costs least.
+    for (bool joined = true; joined;) {
+        joined = false;
+        size_t bestA = 0, bestB = 0;
+        int64_t best = -1;
+        for (size_t a = 0; a < areas.size(); ++a)
+            for (size_t b = a + 1; b < areas.size(); ++b) {
+                const int64_t cost = joinCost(areas[a], areas[b]);
+                if (best < 0 || cost < best) best = cost, bestA = a, bestB = b;
+            }
+        if (best >= 0 && (best <= JOIN_SLACK_PIXELS || areas.size() > MAX_AREAS)) {
+            areas[bestA] = unionOf(areas[bestA], areas[bestB]);
+            areas.erase(areas.begin() + std::ptrdiff_t(bestB));
+            joined = true;
+        }
+    }
+    return areas;
 }
 
 void Painter::renderTree(const DisplayObject& root, uint32_t clearRgba) {

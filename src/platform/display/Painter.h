@@ -66,10 +66,18 @@ class Painter {
     const std::vector<Draw>& draws() const { return _draws; }
     std::vector<Draw> takeDraws() { return std::move(_draws); }
     bool wholeFrame() const { return _wholeFrame; }
-    // The smallest rectangle outside which the frames of two walks are the same pixels (empty when
-    // they draw the same): the draws both share at the start and the end of their lists are the same
-    // draws in the same order, so only the ones between them (both lists' sides) can differ.
-    static SDL_Rect changedArea(const std::vector<Draw>& before, const std::vector<Draw>& after);
+    // Rectangles outside which the frames of two walks are the same pixels (none when they draw the
+    // same). A draw found in both lists, in the same order among the other such draws, shows the
+    // same pixels; the pixels of the others (old and new) are drawn again. Rectangles that lie near
+    // each other are joined, and there are at most MAX_AREAS, so that scattered small changes (a
+    // turning light here, a swinging sign there) cost their own pixels, not the box around them all.
+    static std::vector<SDL_Rect> changedAreas(const std::vector<Draw>& before,
+                                              const std::vector<Draw>& after);
+    static constexpr size_t MAX_AREAS = 6;
+    // Two rectangles are drawn as one when the box around both has at most this many more pixels.
+    static constexpr int64_t JOIN_SLACK_PIXELS = 64 * 64;
+    // Beyond this many pairs of draws, only draws in the same places of equally long lists are matched.
+    static constexpr size_t LONGEST_DIFF = 1 << 16;
 
     // Used by display objects while they draw.
     void draw(const DisplayObject& obj);

@@ -217,21 +217,21 @@ std::vector<uint8_t> screenPixels(Application& app) {
 
 }  // namespace
 
-// A frame in which little moved draws only that part again, first through the kept copy of the frame,
-// then, once the screen is seen to keep its frame, on the screen itself; either way every pixel is
-// the one a whole frame would have.
+// A frame in which little moved draws only those parts again, first through the kept copy of the
+// frame, then, once the screen is seen to keep its frame, on the screen itself; either way every pixel
+// is the one a whole frame would have.
 TEST(Application, AFrameDrawnInPartIsTheWholeFrame) {
 #if defined(__SANITIZE_ADDRESS__)
     // The GL driver unloads itself at exit with allocations the leak checker can no longer name, so
     // they cannot be told apart from ours; the software renderer's frames are checked everywhere.
     GTEST_SKIP() << "the GL driver's own allocations outlive it under the leak checker";
 #endif
-    TestDriver driver({.width = 96, .height = 64, .renderer = RendererKind::OpenGL});
+    TestDriver driver({.width = 192, .height = 128, .renderer = RendererKind::OpenGL});
     Application& app = driver.app();
     if (!app.hasScreen() || app.screen()->software()) GTEST_SKIP() << "no OpenGL renderer here";
     Stage& stage = driver.stage();
     stage.setColor(0x202020);
-    stage.addChild(std::make_unique<Quad>(96.f, 64.f, 0x3050a0))->setAlpha(0.8f);
+    stage.addChild(std::make_unique<Quad>(192.f, 128.f, 0x3050a0))->setAlpha(0.8f);
     std::vector<uint8_t> stripes(8 * 8 * 4);
     for (size_t i = 0; i < stripes.size(); i += 4)
         stripes[i] = uint8_t(i * 7), stripes[i + 1] = 200, stripes[i + 2] = uint8_t(255 - i),
@@ -249,22 +249,30 @@ TEST(Application, AFrameDrawnInPartIsTheWholeFrame) {
     auto* over = stage.addChild(std::make_unique<Image>(picture));
     over->setPosition(70, 40);
     over->setBlendMode(BlendMode::Add);
+    // Fades in the far corner, so that most frames draw two parts apart.
+    auto* blinker = stage.addChild(std::make_unique<Quad>(12.f, 10.f, 0x40ff40));
+    blinker->setPosition(170, 110);
 
     ASSERT_TRUE(app.drawIfChanged());
-    EXPECT_FALSE(app.lastDrawnArea());
+    EXPECT_TRUE(app.lastDrawnAreas().empty());
     driver.juggler().tween(mover, 0.5)->moveTo(55, 28);
     driver.juggler().tween(mover, 0.5)->rotateTo(1.1f);
-    int partial = 0;
+    driver.juggler().tween(blinker, 0.5)->fadeTo(0.2f);
+    int partial = 0, twoParts = 0;
     for (int i = 0; i < 30; ++i) {
         driver.stepFrames(1);
         ASSERT_TRUE(app.drawIfChanged()) << i;
         ASSERT_EQ(screenPixels(app), wholeFrame(app)) << "frame " << i;
-        if (const auto& area = app.lastDrawnArea()) {
+        if (const auto& areas = app.lastDrawnAreas(); !areas.empty()) {
             ++partial;
-            EXPECT_LT(area->w * area->h, 96 * 64 / 2);
+            twoParts += areas.size() == 2;
+            int64_t drawn = 0;
+            for (const SDL_Rect& a : areas) drawn += int64_t(a.w) * a.h;
+            EXPECT_LT(drawn, 192 * 128 / 2);
         }
     }
     EXPECT_GE(partial, 25);
+    EXPECT_GE(twoParts, 10);
     // A surface in memory keeps what was drawn on it.
     EXPECT_TRUE(app.drawsOnKeptScreen());
     EXPECT_FALSE(app.drawIfChanged());

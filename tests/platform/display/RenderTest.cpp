@@ -1,11 +1,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/app/Application.h"
@@ -304,36 +307,73 @@ TEST_F(HeadlessApp, TurnedAndTrimmedAtlasRegionsShowUpright) {
     EXPECT_EQ(f.at(42, 41), (Rgb{0, 0, 0}));
 }
 
-// The pixels in which two frames can differ, from the draws of each: only the draws between the
-// lists' common start and common end count, and of as many on both sides only those that differ.
-TEST(Painter, ChangedAreaCoversOnlyTheDrawsThatDiffer) {
+// The pixels in which two frames can differ, from the draws of each: a draw kept on both sides, in
+// the same order among the kept ones, shows the same pixels; the parts of the others are drawn again,
+// those near each other as one.
+TEST(Painter, ChangedAreasCoverOnlyTheDrawsThatDiffer) {
     using Draw = Painter::Draw;
-    const Draw a{1, {0, 0, 10, 10}}, b{2, {20, 0, 10, 10}}, c{3, {0, 20, 10, 10}}, d{4, {40, 40, 5, 5}};
-    const Draw bMoved{2, {22, 0, 10, 10}}, bRecoloured{7, {20, 0, 10, 10}};
+    const Draw a{1, {0, 0, 10, 10}}, b{2, {20, 0, 10, 10}}, c{3, {0, 20, 10, 10}}, far{4, {200, 200, 5, 5}};
+    const Draw bMoved{2, {22, 0, 10, 10}}, bRecoloured{7, {20, 0, 10, 10}}, aRecoloured{8, {0, 0, 10, 10}};
+    const Draw farRecoloured{9, {200, 200, 5, 5}};
+    // Far apart from each other and from a, b and c.
+    const Draw right{5, {600, 0, 20, 20}}, rightMoved{5, {601, 0, 20, 20}}, low{6, {600, 600, 20, 20}},
+        lowMoved{6, {600, 601, 20, 20}}, left{10, {0, 600, 20, 20}};
     struct Case {
         const char* what;
         std::vector<Draw> before, after;
-        SDL_Rect expected;
+        std::vector<SDL_Rect> expected;
     };
     const Case cases[] = {
-        {"the same draws", {a, b, c}, {a, b, c}, {0, 0, 0, 0}},
-        {"one moved", {a, b, c}, {a, bMoved, c}, {20, 0, 12, 10}},
-        {"one recoloured in place", {a, b, c}, {a, bRecoloured, c}, {20, 0, 10, 10}},
-        {"two apart changed", {a, b, c, d}, {a, bMoved, c, Draw{5, {40, 40, 5, 5}}}, {20, 0, 25, 45}},
-        {"one more", {a, c}, {a, d, c}, {40, 40, 5, 5}},
-        {"one fewer at the end", {a, b, c}, {a, b}, {0, 20, 10, 10}},
-        {"two swapped in order", {a, b, c}, {b, a, c}, {0, 0, 30, 10}},
-        {"from nothing", {}, {a, d}, {0, 0, 45, 45}},
+        {"the same draws", {a, b, c}, {a, b, c}, {}},
+        {"one moved", {a, b, c}, {a, bMoved, c}, {{20, 0, 12, 10}}},
+        {"one recoloured in place", {a, b, c}, {a, bRecoloured, c}, {{20, 0, 10, 10}}},
+        {"two far apart changed",
+         {a, b, c, far},
+         {a, bMoved, c, farRecoloured},
+         {{20, 0, 12, 10}, {200, 200, 5, 5}}},
+        {"two near each other changed", {a, b, c}, {aRecoloured, bMoved, c}, {{0, 0, 32, 10}}},
+        {"one more", {a, c}, {a, far, c}, {{200, 200, 5, 5}}},
+        {"one fewer at the end", {a, b, c}, {a, b}, {{0, 20, 10, 10}}},
+        {"one more between kept draws, changes at both ends",
+         {right, a, b, low},
+         {rightMoved, a, b, left, lowMoved},
+         {{600, 0, 21, 20}, {600, 600, 20, 21}, {0, 600, 20, 20}}},
+        {"two swapped in order", {a, b, c}, {b, a, c}, {{0, 0, 10, 10}}},
+        {"from nothing", {}, {a, far}, {{0, 0, 10, 10}, {200, 200, 5, 5}}},
     };
-    for (const Case& k : cases) {
-        const SDL_Rect got = Painter::changedArea(k.before, k.after);
-        const bool empty = got.w <= 0 || got.h <= 0, wanted = k.expected.w <= 0;
-        EXPECT_EQ(empty, wanted) << k.what;
-        if (!wanted) {
-            EXPECT_TRUE(got.x == k.expected.x && got.y == k.expected.y && got.w == k.expected.w &&
-                        got.h == k.expected.h)
-                << k.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h;
-        }
+    auto sorted = [](std::vector<SDL_Rect> v) {
+        std::sort(v.begin(), v.end(), [](const SDL_Rect& p, const SDL_Rect& q) {
+            return std::tie(p.x, p.y, p.w, p.h) < std::tie(q.x, q.y, q.w, q.h);
+        });
+        return v;
+    };
+    auto text = [](const std::vector<SDL_Rect>& v) {
+        std::string out;
+        for (const SDL_Rect& r : v)
+            out += std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+                   std::to_string(r.h) + "; ";
+        return out;
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(text(sorted(Painter::changedAreas(k.before, k.after))), text(sorted(k.expected))) << k.what;
+
+    // Changes scattered everywhere are joined into a few parts that still cover each of them.
+    std::vector<Draw> before, after;
+    for (int i = 0; i < 20; ++i) {
+        before.push_back({uint64_t(i), {i * 100, (i % 4) * 100, 6, 6}});
+        after.push_back({uint64_t(i), {i * 100 + 2, (i % 4) * 100, 6, 6}});
+    }
+    const std::vector<SDL_Rect> parts = Painter::changedAreas(before, after);
+    EXPECT_LE(parts.size(), Painter::MAX_AREAS);
+    for (const Draw& d : before) {
+        const SDL_Rect moved{d.area.x, d.area.y, d.area.w + 2, d.area.h};
+        EXPECT_TRUE(std::any_of(parts.begin(), parts.end(),
+                                [&](const SDL_Rect& p) {
+                                    SDL_Rect both;
+                                    return SDL_IntersectRect(&p, &moved, &both) &&
+                                           SDL_RectEquals(&both, &moved);
+                                }))
+            << "the change at " << d.area.x << "," << d.area.y;
     }
 }
 
