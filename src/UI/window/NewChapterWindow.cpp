@@ -1,5 +1,8 @@
 #include "UI/window/NewChapterWindow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "AppLog.h"
 #include "UI/MainView.h"
 #include "UI/Map.h"
@@ -30,6 +33,8 @@ constexpr int PLATE_Y = 172, PLATE_HEIGHT = 190;
 constexpr float SLOT_SCALE = 1.5f, SLOT_NAME_GAP = 10;
 constexpr int SIGN_IN_Y = 96;
 constexpr int OFFER_GAP = 24, BUY_TEXT_HEIGHT = 64, BUTTON_GAP = 16;
+// The body's lowest rows that its frame takes.
+constexpr int BOTTOM_MARGIN = 30;
 constexpr uint32_t TEXT_COLOR = 0x7A3A08;
 }  // namespace
 
@@ -83,7 +88,28 @@ void NewChapterWindow::init(WindowParams params) {
         offerTop = PLATE_Y + PLATE_HEIGHT + OFFER_GAP;
     }
     addOffer(offerTop);
+    if (_signIn) centreSignInOffer();
     BaseWindow::init(_params);
+}
+
+void NewChapterWindow::centreSignInOffer() {
+    // Without the friends' plate the sign-in and the offer are shorter than the body: they stand in
+    // the middle of the room under the title, not at its top with an empty third below.
+    if (!_bgImg || !_title) return;
+    float bottom = _signIn->y() + _signIn->height();
+    for (const platform::DisplayObject* part : {static_cast<const platform::DisplayObject*>(_buyText),
+                                                static_cast<const platform::DisplayObject*>(_buy),
+                                                static_cast<const platform::DisplayObject*>(_open)})
+        if (part) bottom = std::max(bottom, part->y() + part->height());
+    const float roomTop = _title->y() + _title->height();
+    const float roomBottom = _bgImg->height() - float(Dimansion::propValue(BOTTOM_MARGIN));
+    const float top = _signIn->y();
+    const float shift = std::floor(roomTop + (roomBottom - roomTop - (bottom - top)) / 2 - top);
+    if (shift <= 0) return;
+    for (platform::DisplayObject* part :
+         {static_cast<platform::DisplayObject*>(_signIn), static_cast<platform::DisplayObject*>(_buyText),
+          static_cast<platform::DisplayObject*>(_buy), static_cast<platform::DisplayObject*>(_open)})
+        if (part) part->setY(part->y() + shift);
 }
 
 void NewChapterWindow::addFriendSlots() {

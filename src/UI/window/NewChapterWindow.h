@@ -62,6 +62,7 @@ class NewChapterWindow : public BaseWindow {
     const nlohmann::json& helpers() const;
     void addFriendSlots();
     void addOffer(int top);
+    void centreSignInOffer();
     void onOpen();
     void onBuy();
     // Closes the window, then buys the chapter: at the helpers' price, or for the player's coins.

@@ -82,6 +82,13 @@ class NewChapterWindowTest : public LevelFixture {
         }
         EXPECT_LT(win->signInPanel()->y() + win->signInPanel()->height(),
                   driver->find("new_chapter_buy_text")->y());
+        // The sign-in and the offer stand in the middle of the room under the title, no empty third
+        // of the body below them.
+        const auto title = driver->find("new_chapter_title")->bounds(&driver->stage());
+        const auto first = driver->find("new_chapter_sign_in")->bounds(&driver->stage());
+        const auto last = driver->find("new_chapter_buy")->bounds(&driver->stage());
+        const float above = first.y - title.bottom(), below = body.bottom() - last.bottom();
+        EXPECT_NEAR(above, below, 0.1f * body.height) << above << " above, " << below << " below";
         snapshotTo(*driver, "new_chapter_sign_in_" + std::to_string(w) + "x" + std::to_string(h));
     }
 };
