@@ -176,27 +176,31 @@ TEST_F(SignInWindowsTest, AClaimTheServerFailsIsNotCountedAsGiven) {
     EXPECT_TRUE(rewarded().is_null());
 }
 
-// From a signed-out menu through the sign-in window to the lobby and the reward for connecting.
+// From a signed-out menu through the sign-in window to the lobby and the reward for connecting, which
+// comes two seconds after the lobby shows, however long the server then takes with the challenges.
 TEST_F(SignInWindowsTest, FromTheMenuThroughVkToTheRewardForConnecting) {
     LoopbackGameServer server;
     storeNetwork("vk", true);
     ASSERT_NO_FATAL_FAILURE(boot());
     ASSERT_TRUE(reachMenu()) << AppLog::text();
     Connection::setHost(server.host(), true);
+    server.inject("challenge/list", {LoopbackGameServer::Fault::Delay, 400});
     driver->stepFrames(60);  // the menu's buttons have come in
     ASSERT_NE(driver->find("socialButton"), nullptr);
     driver->tap(driver->find("socialButton"));
     driver->stepFrames(30);
     ASSERT_TRUE(WindowHelper::isWndShown<SocialConnectWindow>());
     driver->tap(driver->find("sn_vk"));
+    // Counted from the frame the lobby shows: an answer that keeps the queue busy after it takes real
+    // time, which game frames do not measure.
+    ASSERT_TRUE(stepUntilAnswered([] { return MainView::instance()->isScreenLobby(); })) << AppLog::text();
+    driver->stepFrames(100);
+    EXPECT_FALSE(WindowHelper::isWndShown<AwardForConnectWindow>());
     ASSERT_TRUE(stepUntilAnswered([] {
         return SNConnection::loggined() && !WindowHelper::isWndShown<SocialConnectWindow>() &&
                settledInLobby();
     })) << AppLog::text();
     const int coins = Match3::user().coins();
-    // Two seconds after the lobby shows.
-    driver->stepFrames(100);
-    EXPECT_FALSE(WindowHelper::isWndShown<AwardForConnectWindow>());
     ASSERT_TRUE(awardComes());
     driver->tap(driver->find("good"));
     ASSERT_TRUE(stepUntilAnswered([] { return !WindowHelper::isWndShown<AwardForConnectWindow>(); }));
