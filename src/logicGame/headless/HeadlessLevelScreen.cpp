@@ -47,7 +47,10 @@ HeadlessLevelScreen::~HeadlessLevelScreen() {
 }
 
 void HeadlessLevelScreen::begin() {
-    if (_model->levelInfo().levelInfoObj()->contains("tutor_steps")) startTutorialStep(0);
+    if (_model->levelInfo().levelInfoObj()->contains("tutor_steps")) {
+        _tutorial.emplace(*_model->levelInfo().levelInfoObj());
+        nextTutorialStep();
+    }
     if (_timed) startCountdown();
 }
 
@@ -141,9 +144,11 @@ void HeadlessLevelScreen::onControllerWait() {
 // ---- The end of a turn --------------------------------------------------------------------------
 
 void HeadlessLevelScreen::checkEndGame() {
-    if (isResultDecided() || _awardFlying) return;
+    if (isResultDecided()) return;
+    // As on the screen, the tutorial moves on before a flying award puts the decision off.
+    nextTutorialStep();
+    if (_awardFlying) return;
     _timeOutPending = false;
-    if (_tutorialStep) startTutorialStep(*_tutorialStep + 1);
 
     const MovesCounterHelper* counters = _model->infoMoves();
     const LevelEndRules::Decision d =
@@ -249,24 +254,16 @@ void HeadlessLevelScreen::shootAward(int awardId, std::vector<int> cells, size_t
 
 // ---- Tutorial -----------------------------------------------------------------------------------
 
-void HeadlessLevelScreen::startTutorialStep(size_t step) {
-    const nlohmann::json* steps = ConvertHelper::find(*_model->levelInfo().levelInfoObj(), "tutor_steps");
-    if (!steps || !steps->is_array() || step >= steps->size()) {
-        _tutorialStep.reset();
-        return;
-    }
-    _tutorialStep = step;
-    const nlohmann::json& s = (*steps)[step];
-    _model->levelInfo().setNewDownSpecks(s.is_object() ? ConvertHelper::find(s, "new_down_specks") : nullptr);
+void HeadlessLevelScreen::nextTutorialStep() {
+    if (!_tutorial) return;
+    if (_tutorial->next(_model, mainTaskComplete()) != TutorialSteps::Next::Finished) return;
+    TutorialSteps::end(_model->levelInfo());
+    _tutorial.reset();
 }
 
 bool HeadlessLevelScreen::hideAfterChange() const {
-    if (!_tutorialStep) return false;
-    const nlohmann::json* steps = ConvertHelper::find(*_model->levelInfo().levelInfoObj(), "tutor_steps");
-    const nlohmann::json& s = (*steps)[*_tutorialStep];
-    return s.is_object() && s.contains("hide_after_change");
+    return _tutorial && _tutorial->currentHas("hide_after_change");
 }
 
-void HeadlessLevelScreen::clearTutorial() {
-    if (_tutorialStep) _model->levelInfo().setNewDownSpecks(std::nullopt);
-}
+// No overlay to take away: the step's refills run on until the next step, as on the screen.
+void HeadlessLevelScreen::clearTutorial() {}

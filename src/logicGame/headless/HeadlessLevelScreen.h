@@ -8,6 +8,7 @@
 #include "logicGame/data/businessLogic/ISecondaryTaskPanel.h"
 #include "logicGame/data/businessLogic/TaskRules.h"
 #include "logicGame/manager/ILevelScreen.h"
+#include "logicGame/manager/TutorialSteps.h"
 #include "platform/core/Calls.h"
 
 class GameControllerMath3;
@@ -20,8 +21,8 @@ class HeadlessBoardView;
 // rules as the level screen (LevelEndRules). A player who is offered more moves or seconds
 // declines; the out-of-moves window loses the level. The message that no move is possible loses at
 // once: a bot has no Cancel to play on with.
-// Of the tutorial only the scripted refills are played, one step a turn: no overlay, no gate on the
-// swap and no step that waits for its focus, which a bot has no use for.
+// Of the tutorial the steps are walked as on the screen (TutorialSteps), for their scripted refills:
+// no overlay and no gate on the swap, which a bot has no use for, and no step is closed by a touch.
 class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPanel {
   public:
     using Target = TaskRules::Target;
@@ -78,7 +79,7 @@ class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPane
     void startCountdown();
     void stopCountdown();
     void onSecond();
-    void startTutorialStep(size_t step);
+    void nextTutorialStep();
     void win();
     void lose(const char* status);
 
@@ -102,6 +103,7 @@ class HeadlessLevelScreen final : public ILevelScreen, public ISecondaryTaskPane
     nlohmann::json _best;
     platform::CallHandle _countdown;
     std::vector<platform::CallHandle> _shots;
-    std::optional<size_t> _tutorialStep;
+    // While the level's tutorial runs.
+    std::optional<TutorialSteps> _tutorial;
     std::string _status;
 };

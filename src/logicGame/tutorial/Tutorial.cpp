@@ -33,38 +33,6 @@ std::string levelKey(const nlohmann::json& levelObj) {
     return std::to_string(ConvertHelper::getAsInt(ConvertHelper::find(levelObj, "id")));
 }
 
-// [row, column] pairs of a step's list; anything else in it is left out.
-std::vector<std::pair<int, int>> cellPairs(const nlohmann::json& step, const char* key) {
-    std::vector<std::pair<int, int>> out;
-    const nlohmann::json* list = ConvertHelper::find(step, key);
-    if (!list || !list->is_array()) return out;
-    for (const nlohmann::json& p : *list) {
-        if (p.is_array() && p.size() == 2 && p[0].is_number_integer() && p[1].is_number_integer())
-            out.emplace_back(p[0].get<int>(), p[1].get<int>());
-        else
-            AppLog::tr("[Tutorial] a cell that is not a pair of whole numbers is skipped:", p.dump());
-    }
-    return out;
-}
-
-std::vector<int> intList(const nlohmann::json& step, const char* key) {
-    std::vector<int> out;
-    const nlohmann::json* list = ConvertHelper::find(step, key);
-    if (!list || !list->is_array()) return out;
-    for (const nlohmann::json& v : *list)
-        if (v.is_number_integer()) out.push_back(v.get<int>());
-    return out;
-}
-
-std::vector<std::string> textList(const nlohmann::json& step, const char* key) {
-    std::vector<std::string> out;
-    const nlohmann::json* list = ConvertHelper::find(step, key);
-    if (!list || !list->is_array()) return out;
-    for (const nlohmann::json& v : *list)
-        if (v.is_string()) out.push_back(v.get<std::string>());
-    return out;
-}
-
 void scan(platform::DisplayObject* obj, std::vector<platform::Borrowed<platform::DisplayObject>>& out) {
     auto* container = dynamic_cast<platform::DisplayObjectContainer*>(obj);
     if (!container) return;
@@ -125,9 +93,9 @@ void Tutorial::clear() {
 
 void Tutorial::returnToStep(int index) {
     Tutorial* t = instance();
-    if (!t || index < 0 || index >= t->_index) return;
+    if (!t || index < 0 || index >= t->stepIndex()) return;
     initTutorObjects();
-    t->_index = index - 1;
+    t->_walk.backTo(index);
     t->startStep();
 }
 
@@ -144,7 +112,7 @@ void Tutorial::finishLevelTutorial() {
 
 bool Tutorial::isObjectsReady(const VCellFirstLayer& a, const VCellFirstLayer& b) {
     const Tutorial* t = instance();
-    if (!t || t->_index < 0) return true;
+    if (!t || t->stepIndex() < 0) return true;
     if (t->stepHas("no_cell_change")) return false;
     // The pair rule ends with the overlay: after a clear no pair is shown.
     if (t->_matched.size() != 2) return true;
@@ -174,70 +142,37 @@ void Tutorial::reset() {
 
 // ---- One tutorial --------------------------------------------------------------------------------
 
-Tutorial::Tutorial(std::shared_ptr<nlohmann::json> levelObj) : _levelObj(std::move(levelObj)) {
+Tutorial::Tutorial(std::shared_ptr<nlohmann::json> levelObj)
+    : _levelObj(std::move(levelObj)), _walk(*_levelObj) {
     setName(LAYER_NAME);
-    const nlohmann::json* steps = ConvertHelper::find(*_levelObj, "tutor_steps");
-    if (!steps || !steps->is_array()) {
-        AppLog::tr("[Tutorial] tutor_steps is not a list; the tutorial has no steps");
-        return;
-    }
-    for (const nlohmann::json& s : *steps) {
-        if (s.is_object())
-            _steps.push_back(s);
-        else
-            AppLog::tr("[Tutorial] a step that is not an object is skipped:", s.dump());
-    }
 }
 
 void Tutorial::init() {
     setTouchable(false);
 }
 
-bool Tutorial::isLastStep() const {
-    return _index >= int(_steps.size()) - 1;
-}
-
-const nlohmann::json* Tutorial::currentStep() const {
-    return _index >= 0 && _index < int(_steps.size()) ? &_steps[size_t(_index)] : nullptr;
-}
-
-bool Tutorial::stepHas(const char* key) const {
-    const nlohmann::json* step = currentStep();
-    return step && step->contains(key);
-}
-
 void Tutorial::startStep() {
     clearStep();
     MainGame* level = MainGame::instance();
-    if (level && level->isMainComplete()) return;
-    ++_index;
-    const nlohmann::json* step = currentStep();
-    if (!step) return;
+    if (_walk.next(level ? level->model() : nullptr, level && level->isMainComplete()) !=
+        TutorialSteps::Next::Started)
+        return;
+    const nlohmann::json& step = *_walk.current();
     FieldPanel* board = FieldPanel::instance();
-    std::vector<platform::Borrowed<platform::DisplayObject>> focused;
-    std::vector<platform::Borrowed<VCellFirstLayer>> matched;
-    const std::vector<int> kinds = intList(*step, "need_objs");
+    const std::vector<int> kinds = TutorialSteps::ints(step, "need_objs");
     if (board && !kinds.empty())
-        for (VCellFirstLayer* cell : board->getCellsBySpeckTypes(kinds)) focused.emplace_back(cell);
-    const auto matchedPairs = cellPairs(*step, "matched_cells");
-    for (const auto& [i, j] : cellPairs(*step, "focused_cells")) {
+        for (VCellFirstLayer* cell : board->getCellsBySpeckTypes(kinds)) _focused.emplace_back(cell);
+    const auto matchedPairs = TutorialSteps::cells(step, "matched_cells");
+    for (const auto& [i, j] : TutorialSteps::cells(step, "focused_cells")) {
         VCellFirstLayer* cell = board ? board->getCellByCoords(i, j) : nullptr;
         if (!cell) continue;
-        focused.emplace_back(cell);
+        _focused.emplace_back(cell);
         if (std::find(matchedPairs.begin(), matchedPairs.end(), std::pair{i, j}) != matchedPairs.end())
-            matched.emplace_back(cell);
+            _matched.emplace_back(cell);
     }
-    const std::vector<std::string> keys = textList(*step, "focused_objects");
-    bool objectsNamed = !keys.empty();
+    const std::vector<std::string> keys = TutorialSteps::texts(step, "focused_objects");
     for (const auto& obj : _tutorObjects)
-        if (platform::DisplayObject* o = obj.get(); o && carriesAny(o, keys)) focused.emplace_back(o);
-    if (focused.empty() && !objectsNamed && cellPairs(*step, "focused_cells").empty()) {
-        // Nothing to show yet (say, no bomb on the board): the step is tried again at the next call.
-        --_index;
-        return;
-    }
-    _focused = std::move(focused);
-    _matched = std::move(matched);
+        if (platform::DisplayObject* o = obj.get(); o && carriesAny(o, keys)) _focused.emplace_back(o);
     drawStep();
 }
 
@@ -375,11 +310,10 @@ void Tutorial::drawStep() {
     _overlay = addChildAt(std::move(image), 0);
     _pressBeforeStep = true;
     if (_matched.size() == 2) addCursor();
-    const nlohmann::json* step = currentStep();
+    // The step's pieces were scripted when it started: a redraw (the device turned during the
+    // step's first fall) must not hand out the ones that have fallen again.
+    const nlohmann::json* step = _walk.current();
     if (step && step->contains("pers_img")) addCharacter(*step, holes);
-    if (step)
-        if (LevelInfoData* info = LevelInfoData::instance().get())
-            info->setNewDownSpecks(ConvertHelper::find(*step, "new_down_specks"));
     if (!_touchSub)
         if (Match3* app = Match3::instance())
             _touchSub = app->app().stage().on(platform::Event::TOUCH,
@@ -429,7 +363,7 @@ bool Tutorial::compareObjects(const VCellFirstLayer& a, const VCellFirstLayer& b
 
 void Tutorial::destroy() {
     clearStep();
-    if (LevelInfoData* info = LevelInfoData::instance().get()) info->setNewDownSpecks(std::nullopt);
+    if (LevelInfoData* info = LevelInfoData::instance().get()) TutorialSteps::end(*info);
     if (_instance.get() == this) _instance.reset();
     if (_pending.get() == this) {
         _pending.reset();

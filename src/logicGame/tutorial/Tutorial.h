@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "logicGame/manager/TutorialSteps.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/display/Borrowed.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -87,7 +88,7 @@ class Tutorial : public platform::DisplayObjectContainer {
 
     const nlohmann::json& levelObj() const { return *_levelObj; }
     void init();
-    bool isLastStep() const;
+    bool isLastStep() const { return _walk.isLast(); }
     void startStep();
     void clearStep();
     void destroy();
@@ -95,7 +96,7 @@ class Tutorial : public platform::DisplayObjectContainer {
     bool compareObjects(const VCellFirstLayer& a, const VCellFirstLayer& b) const;
     bool isOnScreen() const { return _overlay != nullptr; }
     // -1 before the first step.
-    int stepIndex() const { return _index; }
+    int stepIndex() const { return _walk.index(); }
     // Whether the layer catches the touches that begin now.
     bool catchesTouches() const { return touchable(); }
     std::vector<platform::DisplayObject*> focusedObjects() const;
@@ -109,8 +110,7 @@ class Tutorial : public platform::DisplayObjectContainer {
     void onDispose() override;
 
   private:
-    const nlohmann::json* currentStep() const;
-    bool stepHas(const char* key) const;
+    bool stepHas(const char* key) const { return _walk.currentHas(key); }
     void drawStep();
     void removeOverlay();
     void addCursor();
@@ -118,9 +118,7 @@ class Tutorial : public platform::DisplayObjectContainer {
     void onStageTouch(const platform::Event& e);
 
     std::shared_ptr<nlohmann::json> _levelObj;
-    // The record's steps that are objects; a "tutor_steps" that is no list gives none.
-    std::vector<nlohmann::json> _steps;
-    int _index = -1;
+    TutorialSteps _walk;
     std::vector<platform::Borrowed<platform::DisplayObject>> _focused;
     std::vector<platform::Borrowed<VCellFirstLayer>> _matched;
     platform::Image* _overlay = nullptr;

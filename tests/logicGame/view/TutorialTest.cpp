@@ -7,10 +7,12 @@
 
 #include "UI/elements/PlayNowButton.h"
 #include "UI/elements/ProportionTextField.h"
+#include "helpers/WindowHelper.h"
 #include "logicGame/MainGame.h"
 #include "logicGame/StaticData.h"
 #include "logicGame/data/GameData.h"
 #include "logicGame/data/storedData/LevelInfoData.h"
+#include "logicGame/headless/HeadlessPlay.h"
 #include "logicGame/manager/GameControllerMath3.h"
 #include "logicGame/tutorial/PersAvatar.h"
 #include "logicGame/tutorial/PersText.h"
@@ -25,6 +27,7 @@
 #include "managers/Language.h"
 #include "net/LocalConnection.h"
 #include "platform/display/Image.h"
+#include "platform/files/Files.h"
 #include "platform/text/TextField.h"
 #include "support/LevelFixture.h"
 
@@ -399,4 +402,55 @@ TEST_F(TutorialTest, TurningTheDeviceRedrawsTheSameStep) {
     EXPECT_NE(after, before);
     EXPECT_EQ(int(after->width()), Dimansion::width());
     EXPECT_EQ(int(after->height()), Dimansion::height());
+}
+
+// The shipped first level's first move, with a script whose first three pieces end the first fall in
+// a row of three on the top row: the cascade takes the rest of the script, on the screen (turned
+// during the first fall or not) as in the bot's play.
+TEST_F(TutorialTest, ACascadeInAStepsTurnTakesTheRestOfItsScriptOnTheScreenAndInTheBot) {
+    platform::Files::clearRedirects();  // the shipped levels, whose first start board is fixed whole
+    boot();
+    auto record = packLevel(1);
+    ASSERT_TRUE(record);
+    (*record)["tutor_steps"][0]["new_down_specks"] =
+        json{{0, 3, 4}, {0, 4, 4}, {0, 5, 1}, {0, 2, 1}, {0, 3, 2}, {0, 4, 3}};
+    const std::vector<int> topRow{3, 5, 1, 2, 3, 1, 3};
+    const auto topRowOf = [](const GameData& g) {
+        std::vector<int> row;
+        for (int j = 0; j < g.cols(); ++j) row.push_back(g.mapCode(0, j));
+        return row;
+    };
+    {
+        HeadlessPlay bot(record, 1, {.turns = 1, .swaps = {{3 * 7 + 2, 3 * 7 + 3}}});
+        ASSERT_TRUE(bot.ok()) << bot.error();
+        bot.run();
+        ASSERT_EQ(bot.turns().size(), 1u);
+        EXPECT_TRUE(bot.turns()[0].accepted);
+        EXPECT_EQ(topRowOf(bot.model()), topRow) << "the bot";
+    }
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned during the first fall" : "as it falls");
+        LocalConnection::saveData(LocalConnection::DATA_TUTORIAL, json::object());
+        play(record);
+        ASSERT_TRUE(tutorial() && tutorial()->isOnScreen());
+        drag(cell(3, 2), cell(3, 3));
+        if (turned) {
+            // The first fall has taken its three pieces, and the step is still drawn.
+            ASSERT_TRUE(stepUntil(
+                [] {
+                    const auto& drops = LevelInfoData::instance()->newDownSpecks();
+                    return drops && drops->size() == 3;
+                },
+                300));
+            ASSERT_TRUE(tutorial()->isOnScreen());
+            driver->rotate();
+        }
+        ASSERT_TRUE(stepUntil(
+            [] { return tutorial() && tutorial()->stepIndex() == 1 && level()->controller()->gameIsWait(); },
+            1500));
+        EXPECT_EQ(topRowOf(*level()->model()), topRow);
+        leave();
+        WindowHelper::closeAll();  // the lost level's window, and what it opened
+        driver->stepFrames(60);
+    }
 }
