@@ -125,7 +125,7 @@ TEST_F(SignInWindowsTest, EveryWayOutClaimsTheCoinsOnceAndWaitsForTheServer) {
         LocalConnection::saveData(LocalConnection::IS_FIRST_CONNECTED, nullptr);
         const int coins = Match3::user().coins();
         const size_t claims = server.seenCount("me/save");
-        server.inject("me/save", {LoopbackGameServer::Fault::Delay, 300});
+        server.inject("me/save", {LoopbackGameServer::Fault::Hold});
 
         c.close();
         c.close();
@@ -133,6 +133,7 @@ TEST_F(SignInWindowsTest, EveryWayOutClaimsTheCoinsOnceAndWaitsForTheServer) {
         driver->stepFrames(20);
         EXPECT_TRUE(WindowHelper::isWndShown<AwardForConnectWindow>()) << "gone before the answer";
         EXPECT_TRUE(rewarded().is_null());
+        server.release();
 
         ASSERT_TRUE(stepUntilAnswered([] { return !WindowHelper::isWndShown<AwardForConnectWindow>(); }));
         EXPECT_EQ(server.seenCount("me/save"), claims + 1);

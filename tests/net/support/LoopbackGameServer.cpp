@@ -62,6 +62,20 @@ void LoopbackGameServer::waitMs(int ms) {
                    [this] { return _stopping; });
 }
 
+void LoopbackGameServer::waitForRelease(unsigned after) {
+    std::unique_lock lock(_mutex);
+    _wake.wait_for(lock, std::chrono::milliseconds(hangLimitMs),
+                   [this, after] { return _stopping || _releases != after; });
+}
+
+void LoopbackGameServer::release() {
+    {
+        std::lock_guard lock(_mutex);
+        ++_releases;
+    }
+    _wake.notify_all();
+}
+
 std::string LoopbackGameServer::issueToken(const std::string& userId) {
     char serial[16];
     std::snprintf(serial, sizeof serial, "%04d", ++_tokenSerial);
@@ -161,8 +175,10 @@ void LoopbackGameServer::handle(const httplib::Request& req, httplib::Response& 
     const std::string token = body.is_object() ? textOf(body.value("token", json())) : std::string();
     Step step{Fault::Delay, 0};
     bool scripted = false;
+    unsigned releases = 0;  // counted with the request's arrival, so that no release slips in between
     {
         std::lock_guard lock(_mutex);
+        releases = _releases;
         _seen.push_back(
             {cmd, body, token, req.get_header_value("Content-Type"), std::chrono::steady_clock::now()});
         scripted = nextStep(cmd, step);
@@ -199,6 +215,9 @@ void LoopbackGameServer::handle(const httplib::Request& req, httplib::Response& 
                 break;
             case Fault::Delay:
                 waitMs(step.ms);
+                break;
+            case Fault::Hold:
+                waitForRelease(releases);
                 break;
             case Fault::Reply:
                 res.set_content(step.body, "application/json");

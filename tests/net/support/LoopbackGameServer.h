@@ -38,6 +38,7 @@ class LoopbackGameServer {
         Oversized,  // status 200 with a valid JSON body of oversizeBytes
         Redirect,   // status 302 to "ping" of this server, which would answer {}
         Reply,      // status 200 with the step's body
+        Hold,       // the normal answer once release() is called (at most hangLimitMs later)
     };
     struct Step {
         Step(Fault f, int delayMs = 0, std::string replyBody = {})
@@ -84,6 +85,8 @@ class LoopbackGameServer {
     void inject(const std::string& cmd, Step step, int times = 1);
     // The first request of any command from now on plays it (after the per-command ones run out).
     void injectAny(Step step, int times = 1);
+    // Lets every held answer go: a test decides when the client hears, whatever real time its frames take.
+    void release();
 
     std::vector<Seen> seen() const;
     std::vector<std::string> seenCommands() const;
@@ -108,6 +111,8 @@ class LoopbackGameServer {
     Account& accountOf(const std::string& userId);
     bool nextStep(const std::string& cmd, Step& step);
     void waitMs(int ms);
+    // Waits for a release() after the given count of them, for hangLimitMs at most.
+    void waitForRelease(unsigned after);
 
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
@@ -116,6 +121,7 @@ class LoopbackGameServer {
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     bool _stopping = false;
+    unsigned _releases = 0;
     std::map<std::string, Account> _accounts;
     nlohmann::json _friends = nlohmann::json::array();
     nlohmann::json _giftsToMe = nlohmann::json::array();
