@@ -392,8 +392,15 @@ void Painter::drawQuad(float width, float height, uint32_t rgb) {
     }
     if (!_clips.empty() && culled(deviceArea(0, 0, width, height))) return;
     const SDL_Color c = vertexColor(rgb, _alpha, false);
-    const Point p0 = _matrix.apply({0, 0}), p1 = _matrix.apply({width, 0}), p2 = _matrix.apply({0, height}),
-                p3 = _matrix.apply({width, height});
+    // The software renderer fills the pixels an upright rectangle's edges fall in: a fill a hair short
+    // of a pixel's boundary (959.9999 from a scale's rounding) would leave that column out, a seam at
+    // the screen's edge. Its corners go to the nearest boundaries, as its copies' edges do.
+    const bool snap = _copyUpright && std::abs(_matrix.b) < 1e-4f && std::abs(_matrix.c) < 1e-4f;
+    const auto corner = [&](float x, float y) {
+        const Point p = _matrix.apply({x, y});
+        return snap ? Point{std::round(p.x), std::round(p.y)} : p;
+    };
+    const Point p0 = corner(0, 0), p1 = corner(width, 0), p2 = corner(0, height), p3 = corner(width, height);
     const SDL_Vertex v[4] = {{{p0.x, p0.y}, c, {0, 0}},
                              {{p1.x, p1.y}, c, {0, 0}},
                              {{p2.x, p2.y}, c, {0, 0}},

@@ -307,6 +307,55 @@ TEST_F(HeadlessApp, TurnedAndTrimmedAtlasRegionsShowUpright) {
     EXPECT_EQ(f.at(42, 41), (Rgb{0, 0, 0}));
 }
 
+// An upright picture or fill covers the pixels whose centres it holds, on both renderers. The
+// software one fills the pixels a rectangle's edges fall in, so without care an edge a hair short of
+// a boundary (a picture scaled to the screen's width by a float that rounds down) leaves the last
+// column unpainted, a seam of whatever is under it.
+TEST(Painter, UprightDrawsCoverThePixelsWhoseCentresTheyHoldOnBothRenderers) {
+    struct Span {
+        float from, to;
+    };
+    const Span spans[] = {{0, 32 - 1e-4f}, {0, 31.6f}, {0, 31.4f}, {0.4f, 32}, {0.6f, 32}, {3.2f, 9.7f}};
+    for (const RendererKind kind : {RendererKind::Software, RendererKind::OpenGL}) {
+#ifdef __SANITIZE_ADDRESS__
+        if (kind == RendererKind::OpenGL) continue;  // Mesa's GL stack leaks under the leak checker
+#endif
+        ManualTime time;
+        Application app(
+            {.screen = {.width = 32, .height = 16, .headless = true, .renderer = kind}, .time = &time});
+        if (!app.hasScreen() || app.screen()->software() != (kind == RendererKind::Software)) continue;
+        const char* renderer = kind == RendererKind::OpenGL ? "OpenGL" : "software";
+        app.stage().setColor(0x000000);
+        auto* picture = app.stage().addChild(std::make_unique<Image>(solid(8, 4, {255, 255, 255})));
+        auto* fill = app.stage().addChild(std::make_unique<Quad>(1.f, 1.f, 0xffffff));
+        for (const bool isFill : {false, true}) {
+            DisplayObject* shown = isFill ? static_cast<DisplayObject*>(fill) : picture;
+            picture->setVisible(!isFill);
+            fill->setVisible(isFill);
+            const float unitW = isFill ? 1.f : 8.f, unitH = isFill ? 1.f : 4.f;
+            for (const Span& across : spans) {
+                // The same span across and, halved, down.
+                const Span down{across.from / 2, across.to / 2};
+                shown->setPosition(across.from, down.from);
+                shown->setScaleX((across.to - across.from) / unitW);
+                shown->setScaleY((down.to - down.from) / unitH);
+                app.painter()->renderFrame(app.stage());
+                const Frame f(app);
+                std::string wrong;
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 32; ++x) {
+                        const bool inside = across.from <= float(x) + 0.5f && float(x) + 0.5f < across.to &&
+                                            down.from <= float(y) + 0.5f && float(y) + 0.5f < down.to;
+                        if ((f.at(x, y)[0] > 128) != inside && wrong.size() < 60)
+                            wrong += " " + std::to_string(x) + "," + std::to_string(y);
+                    }
+                EXPECT_EQ(wrong, "") << renderer << (isFill ? " fill " : " picture ") << across.from << ".."
+                                     << across.to;
+            }
+        }
+    }
+}
+
 // The pixels in which two frames can differ, from the draws of each: a draw kept on both sides, in
 // the same order among the kept ones, shows the same pixels; the parts of the others are drawn again,
 // those near each other as one.
