@@ -80,8 +80,9 @@ class Application {
     // step while something animates, else until the step of the next timer, at most LONGEST_SLEEP.
     int64_t idleMicros();
     static constexpr int64_t LONGEST_SLEEP_MICROS = 500'000;
-    // While only ambient animations run, frames are this far apart.
-    static constexpr int64_t AMBIENT_FRAME_MICROS = 1'000'000 / 12;
+    // While only ambient animations run, frames are this far apart: the menu's pulsing Play moves
+    // its edges about a pixel from one to the next.
+    static constexpr int64_t AMBIENT_FRAME_MICROS = 1'000'000 / 10;
     // Takes every pending SDL event; false once exit has been requested.
     bool pollEvents();
     void handle(const SDL_Event& e);

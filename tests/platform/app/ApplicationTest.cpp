@@ -279,14 +279,20 @@ TEST(Application, AFrameDrawnInPartIsTheWholeFrame) {
 }
 
 // Frames for an animation that only livens up a still scene come at a slower pace, and the clocks
-// still keep every step; anything else that moves brings back the full frame rate.
+// still keep every step; anything else that moves brings back the full frame rate. On a screen so
+// slow that every pass of the loop finds another step due, a pulse alone still gets its frames at its
+// own pace, while a slide is drawn at every step to its last, and a press at once.
 TEST(Application, AmbientAnimationsAloneDrawFewerFrames) {
     TestDriver driver({.width = 80, .height = 40});
     Application& app = driver.app();
     auto* quad = driver.stage().addChild(std::make_unique<Quad>(20.f, 20.f, 0x00ff00));
-    auto pulse = driver.juggler().tween(quad, 2.0);
+    auto pulse = driver.juggler().tween(quad, 10.0);
     pulse->scaleTo(1.2f);
     pulse->setAmbient(true);
+    const std::vector<uint8_t> white(4 * 4 * 4, 255);
+    const Texture picture = Texture::fromPixels(4, 4, white.data());
+    auto* button = driver.stage().addChild(std::make_unique<Button>(picture));
+    button->setPosition(60, 20);
     EXPECT_TRUE(app.loop().ambientOnly());
     EXPECT_TRUE(app.drawIfChanged());
     EXPECT_GT(app.idleMicros(), Application::AMBIENT_FRAME_MICROS - 16'667);
@@ -301,21 +307,7 @@ TEST(Application, AmbientAnimationsAloneDrawFewerFrames) {
     EXPECT_LE(app.idleMicros(), 16'667);
     driver.stepFrames(31);
     EXPECT_TRUE(app.loop().ambientOnly());
-}
 
-// On a screen so slow that every pass of the loop finds another step due, a pulse alone still gets
-// its frames at its own pace; a slide is drawn at every step to its last, and a press at once.
-TEST(Application, AmbientFramesKeepTheirPaceWhenEveryPassFindsAStepDue) {
-    TestDriver driver({.width = 80, .height = 40});
-    Application& app = driver.app();
-    auto* quad = driver.stage().addChild(std::make_unique<Quad>(20.f, 20.f, 0x00ff00));
-    auto pulse = driver.juggler().tween(quad, 10.0);
-    pulse->scaleTo(2.f);
-    pulse->setAmbient(true);
-    const std::vector<uint8_t> white(4 * 4 * 4, 255);
-    const Texture picture = Texture::fromPixels(4, 4, white.data());
-    auto* button = driver.stage().addChild(std::make_unique<Button>(picture));
-    button->setPosition(60, 20);
     auto framesOfPasses = [&](int passes) {
         const uint64_t before = app.stats().frames;
         for (int i = 0; i < passes; ++i) {
@@ -324,13 +316,14 @@ TEST(Application, AmbientFramesKeepTheirPaceWhenEveryPassFindsAStepDue) {
         }
         return app.stats().frames - before;
     };
-
-    EXPECT_EQ(framesOfPasses(60), 12u);
+    // Steps from one ambient frame to the next.
+    const int every = int((Application::AMBIENT_FRAME_MICROS + 16'666) / 16'667);
+    EXPECT_EQ(framesOfPasses(6 * every), 6u);
     auto* slider = driver.stage().addChild(std::make_unique<Quad>(10.f, 10.f, 0xff0000));
     driver.juggler().tween(slider, 0.25)->moveTo(60, 0);
     EXPECT_EQ(framesOfPasses(15), 15u);
     EXPECT_EQ(slider->x(), 60);
-    EXPECT_EQ(framesOfPasses(4), 0u);
+    EXPECT_EQ(framesOfPasses(every - 1), 0u);
     EXPECT_EQ(framesOfPasses(1), 1u);
 
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
@@ -342,5 +335,5 @@ TEST(Application, AmbientFramesKeepTheirPaceWhenEveryPassFindsAStepDue) {
     EXPECT_EQ(framesOfPasses(1), 1u);
     EXPECT_EQ(button->state(), Button::State::Down);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    EXPECT_EQ(framesOfPasses(5), 1u);
+    EXPECT_EQ(framesOfPasses(every), 1u);
 }
