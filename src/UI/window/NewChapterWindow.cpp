@@ -1,6 +1,7 @@
 #include "UI/window/NewChapterWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "AppLog.h"
@@ -96,19 +97,16 @@ void NewChapterWindow::centreSignInOffer() {
     // Without the friends' plate the sign-in and the offer are shorter than the body: they stand in
     // the middle of the room under the title, not at its top with an empty third below.
     if (!_bgImg || !_title) return;
-    float bottom = _signIn->y() + _signIn->height();
-    for (const platform::DisplayObject* part : {static_cast<const platform::DisplayObject*>(_buyText),
-                                                static_cast<const platform::DisplayObject*>(_buy),
-                                                static_cast<const platform::DisplayObject*>(_open)})
+    const std::array<platform::DisplayObject*, 4> parts{_signIn, _buyText, _buy, _open};
+    float bottom = 0;
+    for (const platform::DisplayObject* part : parts)
         if (part) bottom = std::max(bottom, part->y() + part->height());
     const float roomTop = _title->y() + _title->height();
     const float roomBottom = _bgImg->height() - float(Dimansion::propValue(BOTTOM_MARGIN));
     const float top = _signIn->y();
     const float shift = std::floor(roomTop + (roomBottom - roomTop - (bottom - top)) / 2 - top);
     if (shift <= 0) return;
-    for (platform::DisplayObject* part :
-         {static_cast<platform::DisplayObject*>(_signIn), static_cast<platform::DisplayObject*>(_buyText),
-          static_cast<platform::DisplayObject*>(_buy), static_cast<platform::DisplayObject*>(_open)})
+    for (platform::DisplayObject* part : parts)
         if (part) part->setY(part->y() + shift);
 }
 

@@ -66,6 +66,8 @@ class Painter {
     const std::vector<Draw>& draws() const { return _draws; }
     std::vector<Draw> takeDraws() { return std::move(_draws); }
     bool wholeFrame() const { return _wholeFrame; }
+    // The renderer is SDL's software one.
+    bool software() const { return _copyUpright; }
     // Rectangles outside which the frames of two walks are the same pixels (none when they draw the
     // same). A draw found in both lists, in the same order among the other such draws, shows the
     // same pixels; the pixels of the others (old and new) are drawn again. Rectangles that lie near

@@ -31,10 +31,7 @@ void ScreenBackdrop::layout(int width, int height, float scale) {
 }
 
 void ScreenBackdrop::render(platform::Painter& painter) const {
-    SDL_RendererInfo info;
-    const bool software =
-        SDL_GetRendererInfo(painter.renderer(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (software)
+    if (painter.software())
         painter.draw(_picture);
     else
         Image::render(painter);
